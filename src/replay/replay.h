@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/handles.h"
+
 struct PlayerInput;
 
 // ---- The file ----
@@ -125,3 +127,14 @@ std::uint32_t ReplayPlaybackFrame();
 const ReplayResult& ReplayPlaybackResult();
 // The game record's result now (what the trailer holds when the run ends).
 ReplayResult CurrentReplayResult(std::uint32_t frames);
+
+// ---- Running a replay ----
+// Enters the play scene for the replay's run as the weapon selection would, in its recorded
+// mode, and starts playing it back; false (and nothing played) when the play pictures' sizes
+// differ from the recording's data pack.
+bool EnterReplayRun(platform::WindowHandle window, const Replay& replay);
+// The result fields that differ, by name ("score", "misses 2P", ...), comma-separated; "" when
+// none do.
+std::string ReplayResultDifferences(const ReplayResult& replayed, const ReplayResult& recorded);
+// "score 12345, stages cleared 3, time left -301, misses 2, frames 302" (2P fields with two players).
+std::string DescribeReplayResult(const ReplayResult& result, int playerCount);
