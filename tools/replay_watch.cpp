@@ -67,16 +67,25 @@ class WatchBackend final : public platform::Backend {
 
 bool Held(std::uint32_t virtualKey) { return (platform::Controls().GetKeyState(virtualKey) & 0x8000) != 0; }
 
+struct Watched {
+  bool stopped = false;  // by Esc or the window's close
+  int drawn = 0;
+};
+
 // The run's frames at the game's pace until it ends, Esc or the window's close.
-void PlayUntilTheEnd() {
+Watched PlayUntilTheEnd() {
+  Watched watched;
   platform::WindowSystem& windows = platform::Windows();
   platform::Clock& clock = platform::Time();
   platform::Message message;
   std::uint32_t lastFrame = clock.Milliseconds();
   while (currentScene == PlayScene && !ReplayPlaybackFinished()) {
     if (windows.PeekMessage(&message)) {
-      if (message.message == platform::WM_QUIT) return;
-      if (message.message == platform::WM_KEYDOWN && message.wParam == platform::VK_ESCAPE) return;
+      const bool escape = message.message == platform::WM_KEYDOWN && message.wParam == platform::VK_ESCAPE;
+      if (message.message == platform::WM_QUIT || escape) {
+        watched.stopped = true;
+        return watched;
+      }
       windows.DispatchMessage(message);
       continue;
     }
@@ -86,7 +95,10 @@ void PlayUntilTheEnd() {
       continue;
     }
     lastFrame = now;
-    if (Held(platform::VK_ESCAPE)) return;
+    if (Held(platform::VK_ESCAPE)) {
+      watched.stopped = true;
+      return watched;
+    }
     // Fast forward: the extra frames run as the half-rate option's undrawn ones do.
     const int extra = Held(kVkTab) ? kFastFrames - 1 : 0;
     for (int i = 0; i < extra && currentScene == PlayScene && !ReplayPlaybackFinished(); ++i) {
@@ -98,8 +110,12 @@ void PlayUntilTheEnd() {
       appState.halfRate = halfRate;
       appState.renderThisFrame = render;
     }
-    if (currentScene == PlayScene && !ReplayPlaybackFinished()) RunFrame();
+    if (currentScene == PlayScene && !ReplayPlaybackFinished()) {
+      RunFrame();
+      ++watched.drawn;
+    }
   }
+  return watched;
 }
 
 }  // namespace
@@ -110,7 +126,7 @@ std::string ReplayProgramFolder() {
   return failed ? std::string(".") : self.parent_path().string();
 }
 
-int WatchReplay(const std::string& file, std::ostream& err) {
+int WatchReplay(const std::string& file, std::ostream& out, std::ostream& err) {
   Replay replay{};
   if (!LoadReplayFile(file, &replay, err)) return kReplayUnusable;
 
@@ -146,8 +162,10 @@ int WatchReplay(const std::string& file, std::ostream& err) {
         err << file << ": recorded with another data pack (the play pictures here differ)\n";
       } else {
         platform::Time().BeginPeriod(1);
-        PlayUntilTheEnd();
+        const Watched watched = PlayUntilTheEnd();
         platform::Time().EndPeriod(1);
+        out << file << ": " << (watched.stopped ? "stopped at frame " : "played to its end, frame ")
+            << ReplayPlaybackFrame() << " of " << replay.recordedFrames << ", " << watched.drawn << " drawn\n";
         exitCode = 0;
       }
       StopReplayPlayback();

@@ -22,6 +22,6 @@ int main(int argc, char** argv) {
   const std::string file = argv[2];
   if (command == "info") return ReplayInfo(file, std::cout, std::cerr);
   if (command == "verify") return ReplayVerify(file, ReplayProgramFolder(), std::cout, std::cerr);
-  if (command == "watch") return WatchReplay(file, std::cerr);
+  if (command == "watch") return WatchReplay(file, std::cout, std::cerr);
   return Usage();
 }

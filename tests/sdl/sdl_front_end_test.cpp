@@ -108,6 +108,8 @@ class SdlFrontEndTest : public ::testing::Test {
     if (child == 0) {
       const int errorFile = open((directory + "/replay-stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (errorFile >= 0) dup2(errorFile, STDERR_FILENO);
+      const int outputFile = open((directory + "/replay-stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (outputFile >= 0) dup2(outputFile, STDOUT_FILENO);
       setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
       setenv("XDG_RUNTIME_DIR", directory.c_str(), 1);
       setenv("DISPLAY", display.c_str(), 1);
@@ -350,6 +352,7 @@ TEST_F(SdlFrontEndTest, AWatchedReplayPlaysToItsEndAndWritesNothing) {
   std::this_thread::sleep_for(1500ms);
   Xdotool("keyup Down");
   Xdotool("keyup space");
+  std::this_thread::sleep_for(500ms);
   Tap("Escape");
   std::this_thread::sleep_for(1000ms);
   Tap("Down");
@@ -373,16 +376,26 @@ TEST_F(SdlFrontEndTest, AWatchedReplayPlaysToItsEndAndWritesNothing) {
   });
   Xdotool("keyup Tab");
   EXPECT_EQ(watched, 0) << Bytes(directory + "/replay-stderr.txt");
+  // Tab was held from the window's first moments: most frames ran undrawn.
+  const std::string said = Bytes(directory + "/replay-stdout.txt");
+  const std::size_t of = said.find(" of ");
+  ASSERT_NE(said.find("played to its end, frame "), std::string::npos) << said;
+  ASSERT_NE(of, std::string::npos) << said;
+  const int frames = std::stoi(said.substr(of + 4));
+  const int drawn = std::stoi(said.substr(said.find(", ", of) + 2));
+  EXPECT_LT(drawn, frames / 2) << said;
   EXPECT_EQ(Bytes(directory + "/sorvani/sorvani.reg"), settings);
   EXPECT_EQ(Bytes(gameDirectory + "/sorvani.log"), log);
   EXPECT_EQ(ReplayFiles(), replays);
   EXPECT_EQ(RunReplayTool("verify", file, 60s), 0) << Bytes(directory + "/replay-stderr.txt");
 
-  // Esc stops a watch at once.
+  // Esc stops a watch before the run's end.
   const int stopped = RunReplayTool("watch", file, 20s, [this] {
     if (Xdotool("search --sync --name '^Sorvani$' windowfocus --sync") == 0) Tap("Escape");
   });
   EXPECT_EQ(stopped, 0) << Bytes(directory + "/replay-stderr.txt");
+  EXPECT_NE(Bytes(directory + "/replay-stdout.txt").find(": stopped at frame "), std::string::npos)
+      << Bytes(directory + "/replay-stdout.txt");
   EXPECT_EQ(Bytes(directory + "/sorvani/sorvani.reg"), settings);
 }
 
