@@ -88,4 +88,30 @@ TEST_F(ReplayRecordingTest, ARunLongerThanTheBufferStopsRecordingAndSaysSo) {
   EXPECT_NE(verify.err.find("stopped at its limit"), std::string::npos) << verify.err;
 }
 
+TEST_F(ReplayRecordingTest, AReplayedRunRecordsToTheSameBytes) {
+  Start(2, 0x0100);
+  for (int i = 0; i < 900; ++i) {
+    Hold(platform::VK_SPACE, i % 50 < 40);
+    Hold('X', i % 30 < 20);
+    Hold(platform::VK_DOWN, i % 200 < 70);
+    Hold('T', i % 120 < 50);
+    Step();
+  }
+  Hold(platform::VK_SPACE, false);
+  Hold('X', false);
+  Hold(platform::VK_DOWN, false);
+  Hold('T', false);
+  PlayScene(window, 2);  // ends as a go to start ends it
+  const std::string original = ReadFileBytes(LastReplayFile());
+  const Replay replay = Read(LastReplayFile());
+
+  // Played back with the recorder still on, and ended the same way.
+  ASSERT_TRUE(EnterReplayRun(window, replay));
+  while (!ReplayPlaybackFinished() && ReplayPlaybackFrame() < replay.recordedFrames) Step();
+  PlayScene(window, 2);
+  EXPECT_TRUE(ReplayPlaybackFinished());
+  EXPECT_EQ(Replays().size(), 2u);
+  EXPECT_TRUE(ReadFileBytes(LastReplayFile()) == original) << "the replayed run recorded other bytes";
+}
+
 }  // namespace

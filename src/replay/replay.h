@@ -117,7 +117,7 @@ const std::string& LastReplayFile();
 // moves to the next frame); false when nothing is being played.
 bool ReplayedInput(int player, PlayerInput* input);
 // The play scene must already have been entered for the replay's run: from its next frame the
-// replay supplies the input.
+// replay supplies the input. A recorder that is on records the replayed run as any other.
 void StartReplayPlayback(const Replay& replay);
 void StopReplayPlayback();
 bool ReplayPlaybackActive();

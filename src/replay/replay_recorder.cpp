@@ -157,7 +157,7 @@ const std::string& LastReplayFile() { return recorder.lastFile; }
 
 void ReplayRunStarts() {
   recorder.recording = false;
-  if (recorder.capacity == 0 || playback.replay != nullptr || gameRecord.entryType == 3) return;
+  if (recorder.capacity == 0 || gameRecord.entryType == 3) return;
   recorder.recording = true;
   recorder.spanCount = 0;
   recorder.frames = 0;
@@ -189,11 +189,11 @@ void ReplayRunEnds(int rankPlace) {
   if (playback.replay != nullptr && !playback.finished) {
     playback.result = CurrentReplayResult(playback.frame);
     playback.finished = true;
-    return;
   }
   if (!recorder.recording) return;
   recorder.recording = false;
-  WriteRun(rankPlace);
+  // Entered and restarted before its first frame (a replay's mode set right): no run to keep.
+  if (recorder.frames > 0) WriteRun(rankPlace);
 }
 
 bool ReplayedInput(int player, PlayerInput* input) {
@@ -221,7 +221,6 @@ bool ReplayedInput(int player, PlayerInput* input) {
 void StartReplayPlayback(const Replay& replay) {
   playback = Playback{};
   playback.replay = &replay;
-  recorder.recording = false;
 }
 
 void StopReplayPlayback() { playback = Playback{}; }
