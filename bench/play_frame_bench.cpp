@@ -19,6 +19,7 @@
 #include "gfx/gfx.h"
 #include "input/input.h"
 #include "platform/fake/fake_backend.h"
+#include "replay/replay.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -57,7 +58,8 @@ void SizeOf(int id, int* width, int* height) {
 
 class BusyStage {
  public:
-  BusyStage() {
+  // recorded: the run is recorded into a replay, as every run of the game is.
+  explicit BusyStage(bool recorded) {
     char pattern[] = "/tmp/sorvani-bench-XXXXXX";
     directory_ = mkdtemp(pattern);
     std::vector<ArchiveEntry> entries;
@@ -81,6 +83,7 @@ class BusyStage {
     backend_.input.SetVirtualKey(platform::VK_SPACE, true);
     backend_.graphics.draws.reserve(1 << 16);
 
+    if (recorded) EnableReplayRecording((directory_ / kReplayFolder).string());
     gameRecord.weaponChoice = 0x0100;
     PlayScene(window_, 2);
     PlayScene(window_, SCENE_STEP);
@@ -88,6 +91,7 @@ class BusyStage {
     std::memcpy(static_cast<void*>(&snapshot_), &gameRecord, sizeof gameRecord);
   }
   ~BusyStage() {
+    DisableReplayRecording();
     ReleaseDirect3D();
     ResetInput();
     std::error_code ignored;
@@ -138,7 +142,7 @@ class BusyStage {
 };
 
 void BM_PlayFrameBusyStage(benchmark::State& state) {
-  BusyStage stage;
+  BusyStage stage(state.range(0) != 0);
   for (auto _ : state) {
     stage.Restore();
     const auto start = std::chrono::steady_clock::now();
@@ -147,7 +151,11 @@ void BM_PlayFrameBusyStage(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
 }
+// 0: plain; 1: with the run recorded.
 BENCHMARK(BM_PlayFrameBusyStage)
+    ->ArgName("recorded")
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)

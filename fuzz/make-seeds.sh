@@ -5,7 +5,7 @@
 set -euo pipefail
 build=$1
 corpus=$2
-mkdir -p "$corpus"/{archive_fuzz,picture_fuzz,reg_file_fuzz,stored_integer_fuzz,score_block_fuzz,wav_reader_fuzz,ogg_reader_fuzz,wave_image_fuzz}
+mkdir -p "$corpus"/{archive_fuzz,picture_fuzz,reg_file_fuzz,stored_integer_fuzz,score_block_fuzz,wav_reader_fuzz,ogg_reader_fuzz,wave_image_fuzz,replay_reader_fuzz}
 svpack="$build/svpack"
 
 # A small archive of a few real pictures (whole packs are too big to mutate quickly).
@@ -38,3 +38,9 @@ printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software
 printf '\x04\x00\x00\x00\x01\x00\x00\x00' >"$corpus/stored_integer_fuzz/dword"
 printf '\x01\x00\x00\x00+12' >"$corpus/stored_integer_fuzz/text"
 head -c 325 /dev/zero | tr '\0' '\3' >"$corpus/score_block_fuzz/binary"
+# A one-player replay of ten frames of shot; its checksum is left 0 (the target seals it).
+printf 'SVREPLAY\x01\x00\x00\x01\x00\x00\x01\x00\x00\x00' >"$corpus/replay_reader_fuzz/ten-frames"
+head -c 24 /dev/zero >>"$corpus/replay_reader_fuzz/ten-frames"
+printf '\x0a\x00\x00\x00\x01\x00\x00\x00\x01\x00\x0a\x00' >>"$corpus/replay_reader_fuzz/ten-frames"
+head -c 16 /dev/zero >>"$corpus/replay_reader_fuzz/ten-frames"
+printf '\x0a\x00\x00\x00\x00\x00\x00\x00' >>"$corpus/replay_reader_fuzz/ten-frames"

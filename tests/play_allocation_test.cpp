@@ -5,6 +5,7 @@
 #include <new>
 
 #include "play_test_support.h"
+#include "replay/replay.h"
 
 // The replacements below pair malloc with free; the compiler, seeing the library's inlined
 // allocators, cannot tell that they are the same pair.
@@ -46,6 +47,8 @@ namespace {
 class PlayAllocationTest : public PlayTest {};
 
 TEST_F(PlayAllocationTest, FiveThousandFramesOfPlayAllocateNothing) {
+  // Recorded, as every run of the game is.
+  EnableReplayRecording((scratch / "replays").string());
   for (int entry : {1, 5}) {
     SCOPED_TRACE(entry);
     Start(entry, 0x0201);
@@ -68,6 +71,34 @@ TEST_F(PlayAllocationTest, FiveThousandFramesOfPlayAllocateNothing) {
     EXPECT_EQ(allocations.load(), 0);
     EXPECT_EQ(currentScene, PlayScene);
     EXPECT_GT(gameRecord.players[0].score, 0) << "the frames should have played";
+    // The run ends here, and its replay holds every frame.
+    PlayScene(window, entry);
+    Replay replay{};
+    const std::string bytes = ReadFileBytes(LastReplayFile());
+    ASSERT_EQ(ParseReplay(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &replay),
+              ReplayError::kNone);
+    EXPECT_EQ(replay.recordedFrames, 5001u);
+  }
+}
+
+TEST_F(PlayAllocationTest, AReplayClaimingHugeCountsAllocatesNothingBeyondTheFile) {
+  ReplayHeader header{};
+  header.entryType = 1;
+  header.playerCount = 1;
+  const ReplaySpan span{{REPLAY_SHOT, 0}, 10};
+  ReplayResult result{};
+  result.frames = 10;
+  std::vector<std::uint8_t> bytes = SerializeReplay(header, &span, 1, 10, result);
+  for (std::size_t at : {std::size_t{42}, std::size_t{46}}) {
+    std::vector<std::uint8_t> claim = bytes;
+    for (int i = 0; i < 4; ++i) claim[at + i] = 0xFF;
+    Replay replay{};
+    allocations = 0;
+    counting = true;
+    const ReplayError error = ParseReplay(claim.data(), claim.size(), &replay);
+    counting = false;
+    EXPECT_NE(error, ReplayError::kNone) << "at " << at;
+    EXPECT_EQ(allocations.load(), 0) << "at " << at;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "gfx/gfx.h"
 #include "input/input.h"
+#include "replay/replay.h"
 #include "scenes/scenes.h"
 #include "sound/sound.h"
 
@@ -132,6 +133,8 @@ GameTest::GameTest() : previousDirectory_(std::filesystem::current_path()) {
   ChooseOutputDirectory();
   ResetScenes();
   ResetPlayScene();
+  DisableReplayRecording();
+  StopReplayPlayback();
   ReleaseDirect3D();
   ResetInput();
   ResetPictureTable();

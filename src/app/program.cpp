@@ -14,6 +14,7 @@
 #include "gfx/gfx.h"
 #include "input/input.h"
 #include "platform/backend.h"
+#include "replay/replay.h"
 #include "scenes/scenes.h"
 #include "sound/sound.h"
 
@@ -102,6 +103,8 @@ int RunGame(char option) {
     std::filesystem::create_directory(OutputPrefix() + "SS", ignored);
   }
 
+  // Every run from now on leaves its replay beside the run log.
+  EnableReplayRecording(OutputPrefix() + kReplayFolder);
   if (!CreateMainWindow()) return 1;
   WriteDebugLog("ウインドウを表示します");
   platform::Windows().ShowWindow(appState.mainWindow, platform::ShowCommand::kShow);

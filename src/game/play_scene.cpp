@@ -9,6 +9,7 @@
 #include "game/play.h"
 #include "gfx/gfx.h"
 #include "input/input.h"
+#include "replay/replay.h"
 #include "scenes/scenes.h"
 #include "sound/sound.h"
 
@@ -54,6 +55,7 @@ void SetUpStage() {
 }
 
 void LeaveToTitle(platform::WindowHandle window) {
+  ReplayRunEnds(play.gameOverRank);
   play.running = false;
   TitleScene(window, 1);
 }
@@ -72,6 +74,7 @@ void EnterEnding() {
     rank = InsertRanking(gameRecord.gameMode, players[0].weapon, 31, gameRecord.timeLeft, players[0].score);
   }
   FillRunResult(rank);
+  ReplayRunEnds(rank);
   play.running = false;
   SwitchToEnding();
 }
@@ -183,6 +186,7 @@ void FrameStep(platform::WindowHandle window) {
     PushTrails();
     MoveAndFirePlayers(play.inputs);
   }
+  RecordReplayFrame(play.inputs);
   if (!IsPaused()) {
     RequestPause(play.inputs);
     RunClock();
@@ -239,6 +243,8 @@ bool IsPaused() { return gameRecord.pauseCounter > 0; }
 bool IsClearing() { return gameRecord.stageClearCounter > 0; }
 
 void RestartRun() {
+  // Go to start ends one recording and begins the next.
+  ReplayRunEnds(-1);
   GameRecord& game = gameRecord;
   SeedRandom(static_cast<std::uint32_t>(game.gameMode + 1192296));
   game.stageInitPending = 1;
@@ -272,6 +278,7 @@ void RestartRun() {
   WriteDebugLog("準備完了");
   play.running = true;
   play.gameOverRank = -1;
+  ReplayRunStarts();
 }
 
 void ResetPlayScene() {

@@ -2,6 +2,7 @@
 #include "game/play.h"
 #include "gfx/gfx.h"
 #include "input/input.h"
+#include "replay/replay.h"
 #include "sound/sound.h"
 
 namespace {
@@ -111,6 +112,7 @@ void DrawPlayer(int index) {
 void ReadInput(PlayerInput inputs[2]) {
   inputs[0] = PlayerInput{};
   inputs[1] = PlayerInput{};
+  if (ReplayedInput(0, &inputs[0])) return;
   if (gameRecord.playerCount == 1) {
     GetInput(INPUT_POLL);
     ReadOne([](int code) { return GetInput(code); }, &inputs[0]);
@@ -123,7 +125,7 @@ void MoveAndFirePlayers(PlayerInput inputs[2]) {
   MoveAndFire(0, inputs[0]);
   // The second player shares the per-player snapshot, so it is read only now.
   if (gameRecord.playerCount == 2) {
-    ReadPlayer(1, &inputs[1]);
+    if (!ReplayedInput(1, &inputs[1])) ReadPlayer(1, &inputs[1]);
     MoveAndFire(1, inputs[1]);
   }
 }

@@ -12,10 +12,12 @@ deb=$(ls "$work"/sorvani_*.deb)
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort >"$work/files"
 cat >"$work/expected" <<'LIST'
 usr/bin/sorvani
+usr/bin/sorvani-replay
 usr/bin/svpack
 usr/lib/sorvani/resources/107.png
 usr/lib/sorvani/resources/130.png
 usr/lib/sorvani/sorvani
+usr/lib/sorvani/sorvani-replay
 usr/lib/sorvani/sorvani.installed
 usr/lib/sorvani/svdata01.dat
 usr/lib/sorvani/svdata02.dat

@@ -42,4 +42,11 @@ iconv -f CP932 -t UTF-8 "$log" >"$work/log.txt" || fail "the run log is not CP93
 grep -F "ログとスクリーンショットの保存先：$work/state/sorvani/" "$work/log.txt" >/dev/null ||
   fail "the log does not name the state folder"
 grep -F "[oplogo]" "$work/log.txt" >/dev/null || fail "the opening scene never started"
+# The replay tool is installed beside the game and starts from its own script.
+set +e
+"$work/prefix/bin/sorvani-replay" info /dev/null 2>"$work/stderr"
+status=$?
+set -e
+[[ $status -eq 2 ]] || fail "sorvani-replay info on no replay: exit $status"
+grep -F "not a replay" "$work/stderr" >/dev/null || fail "sorvani-replay does not say why"
 echo "installed copy ok"

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -62,6 +63,8 @@ class SdlFrontEndTest : public ::testing::Test {
     std::filesystem::copy_file(SORVANI_EXECUTABLE, path, failed);
     if (failed) return false;
     std::filesystem::permissions(path, std::filesystem::perms::owner_all, failed);
+    std::filesystem::copy_file(SORVANI_REPLAY_EXECUTABLE, gameDirectory + "/sorvani-replay", failed);
+    if (failed) return false;
     for (const char* name : {"svdata01.dat", "svdata02.dat", "svdata03.mx", "svdata04.mx"}) {
       std::string copy = name;
       if (upperCase) std::transform(copy.begin(), copy.end(), copy.begin(), [](char c) {
@@ -94,6 +97,54 @@ class SdlFrontEndTest : public ::testing::Test {
       _exit(127);
     }
     return program > 0;
+  }
+
+  // sorvani-replay from the game's folder with the game's environment; its exit code, or -1 when
+  // it did not end within the limit.
+  int RunReplayTool(const std::string& command, const std::string& file, std::chrono::milliseconds limit,
+                    const std::function<void()>& meanwhile = [] {}) {
+    const std::string tool = gameDirectory + "/sorvani-replay";
+    const pid_t child = fork();
+    if (child == 0) {
+      const int errorFile = open((directory + "/replay-stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (errorFile >= 0) dup2(errorFile, STDERR_FILENO);
+      const int outputFile = open((directory + "/replay-stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (outputFile >= 0) dup2(outputFile, STDOUT_FILENO);
+      setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
+      setenv("XDG_RUNTIME_DIR", directory.c_str(), 1);
+      setenv("DISPLAY", display.c_str(), 1);
+      setenv("SDL_VIDEODRIVER", "x11", 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + " detect_leaks=0").c_str(), 1);
+      execl(tool.c_str(), tool.c_str(), command.c_str(), file.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    meanwhile();
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int childStatus = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (waitpid(child, &childStatus, WNOHANG) == child)
+        return WIFEXITED(childStatus) ? WEXITSTATUS(childStatus) : -2;
+      std::this_thread::sleep_for(20ms);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
+  }
+  std::vector<std::string> ReplayFiles() const {
+    std::vector<std::string> files;
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::directory_iterator(gameDirectory + "/replays", missing))
+      files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+  static std::string Bytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
   }
 
   int Xdotool(const std::string& arguments) const {
@@ -283,6 +334,69 @@ TEST_F(SdlFrontEndTest, StageOnePlayedThenThePauseMenuBackToTheTitleAndExit) {
   EXPECT_EQ(SceneTags(), (std::vector<std::string>{"[oplogo]", "[title]", "[weapon_select]", "[playgame]", "[title]",
                                                    "[program_exit]"}))
       << Log();
+  // The run left one replay beside the run log, and it flies again to the same result.
+  const std::vector<std::string> replays = ReplayFiles();
+  ASSERT_EQ(replays.size(), 1u);
+  EXPECT_NE(replays[0].find("_TRIAL_REN_"), std::string::npos) << replays[0];
+  EXPECT_EQ(RunReplayTool("verify", gameDirectory + "/replays/" + replays[0], 60s), 0)
+      << Bytes(directory + "/replay-stderr.txt");
+}
+
+// A short run recorded, then watched: a held Tab hurries it, the window closes at the run's end,
+// and the settings, the run log and the replays are as they were.
+TEST_F(SdlFrontEndTest, AWatchedReplayPlaysToItsEndAndWritesNothing) {
+  StartRunWithTheFirstWeapon();
+  if (HasFatalFailure()) return;
+  Xdotool("keydown space");
+  Xdotool("keydown Down");
+  std::this_thread::sleep_for(1500ms);
+  Xdotool("keyup Down");
+  Xdotool("keyup space");
+  std::this_thread::sleep_for(500ms);
+  Tap("Escape");
+  std::this_thread::sleep_for(1000ms);
+  Tap("Down");
+  Tap("space");
+  ASSERT_TRUE(TagsReach(5, 10s)) << Log();
+  std::this_thread::sleep_for(1000ms);
+  Tap("Escape");
+  Tap("space");
+  ASSERT_TRUE(WaitForEnd(20s)) << ErrorOutput();
+  const std::vector<std::string> replays = ReplayFiles();
+  ASSERT_EQ(replays.size(), 1u);
+  const std::string file = gameDirectory + "/replays/" + replays[0];
+
+  const std::string settings = Bytes(directory + "/sorvani/sorvani.reg");
+  const std::string log = Bytes(gameDirectory + "/sorvani.log");
+  ASSERT_FALSE(settings.empty());
+  ASSERT_FALSE(log.empty());
+  const int watched = RunReplayTool("watch", file, 60s, [this] {
+    // Tab held in the replay's window, once it is there.
+    if (Xdotool("search --sync --name '^Sorvani$' windowfocus --sync") == 0) Xdotool("keydown Tab");
+  });
+  Xdotool("keyup Tab");
+  EXPECT_EQ(watched, 0) << Bytes(directory + "/replay-stderr.txt");
+  // Tab was held from the window's first moments: most frames ran undrawn.
+  const std::string said = Bytes(directory + "/replay-stdout.txt");
+  const std::size_t of = said.find(" of ");
+  ASSERT_NE(said.find("played to its end, frame "), std::string::npos) << said;
+  ASSERT_NE(of, std::string::npos) << said;
+  const int frames = std::stoi(said.substr(of + 4));
+  const int drawn = std::stoi(said.substr(said.find(", ", of) + 2));
+  EXPECT_LT(drawn, frames / 2) << said;
+  EXPECT_EQ(Bytes(directory + "/sorvani/sorvani.reg"), settings);
+  EXPECT_EQ(Bytes(gameDirectory + "/sorvani.log"), log);
+  EXPECT_EQ(ReplayFiles(), replays);
+  EXPECT_EQ(RunReplayTool("verify", file, 60s), 0) << Bytes(directory + "/replay-stderr.txt");
+
+  // Esc stops a watch before the run's end.
+  const int stopped = RunReplayTool("watch", file, 20s, [this] {
+    if (Xdotool("search --sync --name '^Sorvani$' windowfocus --sync") == 0) Tap("Escape");
+  });
+  EXPECT_EQ(stopped, 0) << Bytes(directory + "/replay-stderr.txt");
+  EXPECT_NE(Bytes(directory + "/replay-stdout.txt").find(": stopped at frame "), std::string::npos)
+      << Bytes(directory + "/replay-stdout.txt");
+  EXPECT_EQ(Bytes(directory + "/sorvani/sorvani.reg"), settings);
 }
 
 // EXIT straight from the title: the window goes in the exit scene's frame, and that frame's

@@ -128,8 +128,8 @@ const std::set<std::string> kKnownLines = {
 
 bool KnownLine(const std::string& line) {
   if (kKnownLines.count(line)) return true;
-  // Music lines name their files; the set-switch lines their counts.
-  static const char* const kPrefixes[] = {"BGM", "svdata#", "画像データセット"};
+  // Music lines name their files; the set-switch lines their counts; each run's replay its file.
+  static const char* const kPrefixes[] = {"BGM", "svdata#", "画像データセット", "リプレイを保存しました："};
   for (const char* prefix : kPrefixes)
     if (line.rfind(prefix, 0) == 0) return true;
   return false;
