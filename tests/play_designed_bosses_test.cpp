@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "game/boss_kinds.h"
 #include "game/boss_patterns.h"
@@ -312,13 +313,13 @@ TEST_F(DesignedBossTest, EveryWeaponBeatsEachBossInComparableTime) {
 // farthest shift (plus a shot's spacing for the grid), even at the field's top and bottom.
 TEST_F(DesignedBossTest, AWallsWayThroughIsOffThePlayersRowYetWithinReach) {
   StartWithRealArt();
-  const double radius = PictureHeight(PIX_TEKITAMA) / 2.0;
+  const double radius = PictureHeight(kBossShardShot) / 2.0;
   for (int row : {20, 60, 240, 420, 466}) {
     for (int volley = 0; volley < 40; ++volley) {
       SCOPED_TRACE("row " + std::to_string(row) + " volley " + std::to_string(volley));
       ClearRecords(gameRecord.enemyShots, kEnemyShotSlots);
       gameRecord.players[0].y = row - PlayerHeight() / 2.0;
-      FireWallAwayFrom(0, 400, 20, 24, 3, 40, 100, 5);
+      FireWallAwayFrom(kBossShardShot, 0, 400, 20, 24, 3, 40, 100, 5);
       bool present[20] = {};
       int count = 0;
       double nearest = 1e9;
@@ -338,6 +339,52 @@ TEST_F(DesignedBossTest, AWallsWayThroughIsOffThePlayersRowYetWithinReach) {
       EXPECT_LT(nearest, radius + 6);  // standing still, she is hit
       EXPECT_LE(std::fabs(gapCentre - row), 100 + 24);
     }
+  }
+}
+
+// Each boss's shots draw as its own: the lantern's and the lion dog's keep the common orb, each
+// later boss draws one of the two grey shot pictures in a colour no other boss uses, and the
+// shots are as big as the orb, so they hit as they always did.
+TEST_F(DesignedBossTest, EachBossDrawsItsShotsInItsOwnPictureAndColour) {
+  StartWithRealArt();
+  ASSERT_EQ(PictureWidth(kBossShardShot), PictureWidth(PIX_TEKITAMA));
+  ASSERT_EQ(PictureHeight(kBossShardShot), PictureHeight(PIX_TEKITAMA));
+  ASSERT_EQ(PictureWidth(kBossFlameShot), PictureWidth(PIX_TEKITAMA));
+  ASSERT_EQ(PictureHeight(kBossFlameShot), PictureHeight(PIX_TEKITAMA));
+  using Look = std::pair<PictureId, std::uint32_t>;  // picture, colour without the opacity
+  const Look orb{PIX_TEKITAMA, 0xFFFFFF};
+  const struct {
+    int stage;
+    std::set<Look> looks;
+  } cases[] = {
+      {4, {orb}},
+      {9, {orb}},
+      {14, {{kBossShardShot, 0xE8503A}}},
+      {19, {{kBossFlameShot, 0xB890F8}}},
+      {24, {{kBossShardShot, 0xF0E6C8}}},
+      {29, {{kBossFlameShot, 0xF2C84A}, {PIX_BOSS6T, 0xFFFFFF}}},
+  };
+  const std::set<PictureId> shotPictures = {PIX_TEKITAMA, kBossShardShot, kBossFlameShot, PIX_BOSS6T};
+  for (const auto& test : cases) {
+    SCOPED_TRACE("stage " + std::to_string(test.stage + 1));
+    std::set<Look> looks;
+    EnterStage(test.stage);
+    BossRecord& boss = gameRecord.boss;
+    // Every phase: whole, then hurt, then at the last.
+    for (int percent : {100, 45, 20}) {
+      boss.hitPoints = static_cast<std::int16_t>(boss.maxHitPoints * percent / 100);
+      for (int f = 0; f < 600; ++f) {
+        gameRecord.players[0].damageTimer = 50;
+        gameRecord.timeLeft = 3600;
+        Step();
+        for (const fake::DrawCall& call : backend.graphics.draws) {
+          const auto found = idOfSerial.find(call.textureSerial);
+          if (found != idOfSerial.end() && shotPictures.count(found->second) != 0)
+            looks.insert({found->second, call.colour & 0xFFFFFF});
+        }
+      }
+    }
+    EXPECT_EQ(looks, test.looks);
   }
 }
 
