@@ -342,6 +342,44 @@ TEST_F(DesignedBossTest, AWallsWayThroughIsOffThePlayersRowYetWithinReach) {
   }
 }
 
+// With two players a wall leaves a way through for each, a shot narrower than one player's and
+// farther off her row, so neither sister is left without a way and the wall holds fewer shots.
+TEST_F(DesignedBossTest, ATwoPlayerWallLeavesEachSisterAWayOffHerRow) {
+  StartWithRealArt();
+  gameRecord.playerCount = 2;
+  const double radius = PictureHeight(kBossShardShot) / 2.0;
+  const int rows[][2] = {{60, 420}, {240, 100}, {20, 466}, {300, 380}};
+  for (const auto& pair : rows) {
+    for (int volley = 0; volley < 40; ++volley) {
+      SCOPED_TRACE("rows " + std::to_string(pair[0]) + ", " + std::to_string(pair[1]) + " volley " +
+                   std::to_string(volley));
+      ClearRecords(gameRecord.enemyShots, kEnemyShotSlots);
+      for (int p = 0; p < 2; ++p) gameRecord.players[p].y = pair[p] - PlayerHeight() / 2;
+      FireWallAwayFromEach(kBossShardShot, volley % 2, 400, 20, 24, 3, 40, 100, 5);
+      bool present[20] = {};
+      int count = 0;
+      for (const EnemyShot& shot : gameRecord.enemyShots) {
+        if (shot.active == 0) continue;
+        ++count;
+        present[static_cast<int>(std::lround((shot.y + radius - 8 - radius) / 24))] = true;
+      }
+      EXPECT_GE(count, 16);
+      EXPECT_LE(count, 18);
+      // Each sister finds a way two shots wide 70..118 px off her row.
+      for (int p = 0; p < 2; ++p) {
+        const double row = gameRecord.players[p].y + PlayerHeight() / 2.0;
+        bool found = false;
+        for (int i = 0; i + 1 < 20; ++i) {
+          const double middle = 8 + radius + 24 * (i + 0.5);
+          const double off = std::fabs(middle - row);
+          found = found || (!present[i] && !present[i + 1] && off >= 70 && off <= 118);
+        }
+        EXPECT_TRUE(found) << "player " << p + 1 << " at row " << row;
+      }
+    }
+  }
+}
+
 // Each boss's shots draw as its own: the lantern's and the lion dog's keep the common orb, each
 // later boss draws one of the two grey shot pictures in a colour no other boss uses, and the
 // shots are as big as the orb, so they hit as they always did.

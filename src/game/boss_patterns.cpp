@@ -83,8 +83,17 @@ void FireWall(PictureId picture, double x, int count, double spacing, int gapSta
   }
 }
 
-void FireWallAwayFrom(PictureId picture, int p, double x, int count, double spacing, int gapSize, int nearShift,
-                      int farShift, double speed) {
+namespace {
+
+// Two players' ways are a shot narrower, a safe band of 23 px either side of the middle against
+// 35: they open 30 px farther out, so two of them press as hard as one, and their far edge comes
+// 6 px in to keep them within reach.
+constexpr int kTwoWayNearer = 30, kTwoWayFarther = 6;
+
+// Where a wall's way through starts for player p: its middle nearShift..farShift px above or below
+// her row, whichever side fits the field, moved onto the shots' grid away from her row so it is
+// never nearer than nearShift.
+int WayThroughFor(PictureId picture, int p, int count, double spacing, int gapSize, int nearShift, int farShift) {
   const PlayerRecord& player = gameRecord.players[p];
   const double row = player.y + PlayerHeight() / 2;
   const double shift = nearShift + Rand() % (farShift - nearShift + 1);
@@ -93,11 +102,40 @@ void FireWallAwayFrom(PictureId picture, int p, double x, int count, double spac
   double gapY = Rand() % 2 == 0 ? row - shift : row + shift;
   if (gapY < top + spacing) gapY = row + shift;
   if (gapY > bottom - spacing) gapY = row - shift;
-  // Onto the shots' grid, away from her row, so the gap is never nearer than nearShift.
   const double exact = (gapY - top) / spacing - (gapSize - 1) / 2.0;
-  int gapStart = static_cast<int>(gapY < row ? std::floor(exact) : std::ceil(exact));
-  gapStart = gapStart < 0 ? 0 : gapStart > count - gapSize ? count - gapSize : gapStart;
-  FireWall(picture, x, count, spacing, gapStart, gapSize, speed);
+  const int gapStart = static_cast<int>(gapY < row ? std::floor(exact) : std::ceil(exact));
+  return gapStart < 0 ? 0 : gapStart > count - gapSize ? count - gapSize : gapStart;
+}
+
+}  // namespace
+
+void FireWallAwayFrom(PictureId picture, int p, double x, int count, double spacing, int gapSize, int nearShift,
+                      int farShift, double speed) {
+  FireWall(picture, x, count, spacing, WayThroughFor(picture, p, count, spacing, gapSize, nearShift, farShift),
+           gapSize, speed);
+}
+
+void FireWallAwayFromEach(PictureId picture, int first, double x, int count, double spacing, int gapSize,
+                          int nearShift, int farShift, double speed) {
+  if (gameRecord.playerCount < 2) {
+    FireWallAwayFrom(picture, first, x, count, spacing, gapSize, nearShift, farShift, speed);
+    return;
+  }
+  const int narrow = gapSize - 1;
+  const int near = nearShift + kTwoWayNearer, far = farShift - kTwoWayFarther;
+  const int a = WayThroughFor(picture, first, count, spacing, narrow, near, far);
+  // Her sister's way must not open where she stands either.
+  const double top = 8 + PictureHeight(picture) / 2.0;
+  const double row = gameRecord.players[first].y + PlayerHeight() / 2;
+  int b = 0;
+  for (int tries = 0; tries < 3; ++tries) {
+    b = WayThroughFor(picture, 1 - first, count, spacing, narrow, near, far);
+    if (std::fabs(top + spacing * (b + (narrow - 1) / 2.0) - row) >= nearShift) break;
+  }
+  for (int i = 0; i < count; ++i) {
+    if ((i >= a && i < a + narrow) || (i >= b && i < b + narrow)) continue;
+    SpawnShotAt(picture, x, 8 + spacing * i, speed, kBossPi);
+  }
 }
 
 double Approach(double value, double target, double step) {

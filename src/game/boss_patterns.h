@@ -51,6 +51,10 @@ void FireWall(PictureId picture, double x, int count, double spacing, int gapSta
 // still is never safe, yet the wall's flight leaves time to reach the gap.
 void FireWallAwayFrom(PictureId picture, int p, double x, int count, double spacing, int gapSize, int nearShift,
                       int farShift, double speed);
+// The same with two players: a way through off each one's row, player first's worked out first
+// (with one player, exactly FireWallAwayFrom for her).
+void FireWallAwayFromEach(PictureId picture, int first, double x, int count, double spacing, int gapSize,
+                          int nearShift, int farShift, double speed);
 
 // Moves value towards target by at most step.
 double Approach(double value, double target, double step);

@@ -64,7 +64,7 @@ void Fly(BossRecord& boss) {
   const int wallAt = boss.phaseFrames % phase.wallEvery;
   if (wallAt == phase.wallEvery / 2) {
     const int target = (boss.phaseFrames / phase.wallEvery) % gameRecord.playerCount;
-    FireWallAwayFrom(kFeather, target, boss.x + kHeadX, kWallShots, kWallSpacing, kWallGap, kWallNear, kWallFar,
+    FireWallAwayFromEach(kFeather, target, boss.x + kHeadX, kWallShots, kWallSpacing, kWallGap, kWallNear, kWallFar,
                      BossShotSpeed(phase.wallSpeed));
   }
   TouchPlayersWithCircle(boss.x + kHeadX, boss.y + kHeadY, kBodyRadius);

@@ -83,7 +83,7 @@ void Fly(BossRecord& boss) {
   const bool wall = (phase == 0 && t == 0 && boss.phaseFrames % 180 < 60) ||
                     (phase == 1 && (t == kChargeStart || t == kReturnStart)) || (phase == 2 && t == 0);
   if (wall)
-    FireWallAwayFrom(kTooth, Rand() % gameRecord.playerCount, boss.x, kWallShots, kWallSpacing, kWallGap, kWallNear, kWallFar,
+    FireWallAwayFromEach(kTooth, Rand() % gameRecord.playerCount, boss.x, kWallShots, kWallSpacing, kWallGap, kWallNear, kWallFar,
                      BossShotSpeed(phase == 2 ? 5.5 : 5));
   if (phase == 2 && t == 36) SprayTeeth(boss, 3, 4);
 

@@ -58,7 +58,7 @@ void Attack(const BossRecord& boss, int phase, int t) {
   if (phase < 2) {
     if (t == kThrow) ThrowScales(boss, 5, phase == 0 ? 9 : 10);
     if (t == 0 && (phase == 1 || boss.phaseFrames % 160 < 80))
-      FireWallAwayFrom(kEmber, Rand() % gameRecord.playerCount, coilsX, kWallShots, kWallSpacing, kWallGap, kWallNear, kWallFar,
+      FireWallAwayFromEach(kEmber, Rand() % gameRecord.playerCount, coilsX, kWallShots, kWallSpacing, kWallGap, kWallNear, kWallFar,
                        BossShotSpeed(phase == 0 ? 5 : 6));
     if (t == 20)
       FireRing(kEmber, coilsX, coilsY, phase == 0 ? 12 : 14, (Rand() % 64) * kBossPi / 32, BossShotSpeed(phase == 0 ? 5 : 6));
@@ -66,7 +66,7 @@ void Attack(const BossRecord& boss, int phase, int t) {
   }
   if (t == 30) ThrowScales(boss, 5, 10);
   if (t == 0)
-    FireWallAwayFrom(kEmber, Rand() % gameRecord.playerCount, coilsX, kWallShots, kWallSpacing, kWallGap, kWallNear, kWallFar,
+    FireWallAwayFromEach(kEmber, Rand() % gameRecord.playerCount, coilsX, kWallShots, kWallSpacing, kWallGap, kWallNear, kWallFar,
                      BossShotSpeed(7));
   if (t % 8 == 0) {
     const double turn = boss.angle * 13;
