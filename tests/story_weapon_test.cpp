@@ -325,7 +325,8 @@ TEST_F(WeaponSelectTest, TwoPlayerFlagsPointUpAtTheirCardsClearOfTheHeadingAndEa
       const float pointerTop = pointer.y - (pointer.source.bottom - pointer.source.top);
       EXPECT_LT(pointerTop, box.y) << "the pointer stands above the box";
       EXPECT_GE(pointer.y, box.y) << "and meets it";
-      flags.push_back({{box.x, pointerTop, box.x + 64, box.y + box.source.bottom}, id == PIC_FLAG_1P ? c.first : c.second});
+      flags.push_back(
+          {{box.x, pointerTop, box.x + 64, box.y + box.source.bottom}, id == PIC_FLAG_1P ? c.first : c.second});
     }
     ASSERT_EQ(flags.size(), c.second < 0 ? 1u : 2u);
     for (const auto& [flag, marked] : flags) {

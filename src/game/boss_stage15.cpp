@@ -65,7 +65,7 @@ void Fly(BossRecord& boss) {
   if (wallAt == phase.wallEvery / 2) {
     const int target = (boss.phaseFrames / phase.wallEvery) % gameRecord.playerCount;
     FireWallAwayFromEach(kFeather, target, boss.x + kHeadX, kWallShots, kWallSpacing, kWallGap, kWallNear, kWallFar,
-                     BossShotSpeed(phase.wallSpeed));
+                         BossShotSpeed(phase.wallSpeed));
   }
   TouchPlayersWithCircle(boss.x + kHeadX, boss.y + kHeadY, kBodyRadius);
 }

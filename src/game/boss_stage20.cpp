@@ -68,8 +68,8 @@ void Fly(BossRecord& boss) {
     const int t = boss.attackTimer;
     if (t == 1) FireRing(kFoxfire, fromX, fromY, phase.ringShots, (Rand() % 64) * kBossPi / 32, BossShotSpeed(5));
     if (t == (&phase == &kPhases[0] ? phase.stay - 20 : phase.stay / 2))
-      FireWallAwayFromEach(kFoxfire, Rand() % gameRecord.playerCount, fromX, kWallShots, kWallSpacing, kWallGap, kWallNear, kWallFar,
-                       BossShotSpeed(phase.wallSpeed));
+      FireWallAwayFromEach(kFoxfire, Rand() % gameRecord.playerCount, fromX, kWallShots, kWallSpacing, kWallGap,
+                           kWallNear, kWallFar, BossShotSpeed(phase.wallSpeed));
     if (t % phase.fanEvery == 0) FireFanAtPlayers(kFoxfire, fromX, fromY, phase.fanShots, 0.22, BossShotSpeed(9));
     if (phase.spiralArms > 0 && t % phase.spiralEvery == 0) {
       boss.angle += 0.45;

@@ -43,7 +43,8 @@ void SprayTeeth(const BossRecord& boss, int lines, int teeth) {
     const double aim = AngleToPlayer(p, x + half, y + half);
     for (int line = 0; line < lines; ++line) {
       const double angle = aim + 0.3 * (line - (lines - 1) / 2.0);
-      for (int tooth = 0; tooth < teeth; ++tooth) SpawnShotAt(kTooth, x, y, BossShotSpeed(6 + 6.0 * tooth / (teeth - 1)), angle);
+      for (int tooth = 0; tooth < teeth; ++tooth)
+        SpawnShotAt(kTooth, x, y, BossShotSpeed(6 + 6.0 * tooth / (teeth - 1)), angle);
     }
   }
 }
@@ -83,8 +84,8 @@ void Fly(BossRecord& boss) {
   const bool wall = (phase == 0 && t == 0 && boss.phaseFrames % 180 < 60) ||
                     (phase == 1 && (t == kChargeStart || t == kReturnStart)) || (phase == 2 && t == 0);
   if (wall)
-    FireWallAwayFromEach(kTooth, Rand() % gameRecord.playerCount, boss.x, kWallShots, kWallSpacing, kWallGap, kWallNear, kWallFar,
-                     BossShotSpeed(phase == 2 ? 5.5 : 5));
+    FireWallAwayFromEach(kTooth, Rand() % gameRecord.playerCount, boss.x, kWallShots, kWallSpacing, kWallGap, kWallNear,
+                         kWallFar, BossShotSpeed(phase == 2 ? 5.5 : 5));
   if (phase == 2 && t == 36) SprayTeeth(boss, 3, 4);
 
   TouchPlayersWithCircle(boss.x + kCentreX, boss.y + kCentreY, kBodyRadius);

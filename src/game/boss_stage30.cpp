@@ -58,22 +58,24 @@ void Attack(const BossRecord& boss, int phase, int t) {
   if (phase < 2) {
     if (t == kThrow) ThrowScales(boss, 5, phase == 0 ? 9 : 10);
     if (t == 0 && (phase == 1 || boss.phaseFrames % 160 < 80))
-      FireWallAwayFromEach(kEmber, Rand() % gameRecord.playerCount, coilsX, kWallShots, kWallSpacing, kWallGap, kWallNear, kWallFar,
-                       BossShotSpeed(phase == 0 ? 5 : 6));
+      FireWallAwayFromEach(kEmber, Rand() % gameRecord.playerCount, coilsX, kWallShots, kWallSpacing, kWallGap,
+                           kWallNear, kWallFar, BossShotSpeed(phase == 0 ? 5 : 6));
     if (t == 20)
-      FireRing(kEmber, coilsX, coilsY, phase == 0 ? 12 : 14, (Rand() % 64) * kBossPi / 32, BossShotSpeed(phase == 0 ? 5 : 6));
+      FireRing(kEmber, coilsX, coilsY, phase == 0 ? 12 : 14, (Rand() % 64) * kBossPi / 32,
+               BossShotSpeed(phase == 0 ? 5 : 6));
     return;
   }
   if (t == 30) ThrowScales(boss, 5, 10);
   if (t == 0)
-    FireWallAwayFromEach(kEmber, Rand() % gameRecord.playerCount, coilsX, kWallShots, kWallSpacing, kWallGap, kWallNear, kWallFar,
-                     BossShotSpeed(7));
+    FireWallAwayFromEach(kEmber, Rand() % gameRecord.playerCount, coilsX, kWallShots, kWallSpacing, kWallGap, kWallNear,
+                         kWallFar, BossShotSpeed(7));
   if (t % 8 == 0) {
     const double turn = boss.angle * 13;
     SpawnShotAt(kEmber, coilsX, coilsY, BossShotSpeed(6), turn);
     SpawnShotAt(kEmber, coilsX, coilsY, BossShotSpeed(6), turn + kBossPi);
   }
-  if (t < 24 && t % 4 == 0) FireFanAtPlayers(kEmber, boss.x + kMaskMouthX, boss.y + kMaskMouthY, 1, 0, BossShotSpeed(12));
+  if (t < 24 && t % 4 == 0)
+    FireFanAtPlayers(kEmber, boss.x + kMaskMouthX, boss.y + kMaskMouthY, 1, 0, BossShotSpeed(12));
 }
 
 // frame keeps the phase it last fought in; attackTimer is negative while it reels.
@@ -84,7 +86,8 @@ void Fly(BossRecord& boss) {
     boss.attackTimer = -kReelFrames;
     // The hurt coils lash out as it reels: a ring, so the reel is no rest.
     const double small = PictureWidth(kEmber) / 2;
-    FireRing(kEmber, boss.x + kCoilsX - small, boss.y + kCoilsY - small, 12, (Rand() % 64) * kBossPi / 32, BossShotSpeed(5));
+    FireRing(kEmber, boss.x + kCoilsX - small, boss.y + kCoilsY - small, 12, (Rand() % 64) * kBossPi / 32,
+             BossShotSpeed(5));
   }
   boss.angle += kBossPi / 240;
   if (boss.angle > 2 * kBossPi) boss.angle -= 2 * kBossPi;
