@@ -83,7 +83,7 @@ const Range kSizes[] = {
     {PIC_ENDING2B, PIC_ENDING3B, 640, 480, "ending pictures"},
     {PIC_EXTRA, PIC_EXTRA, 240, 36, "two menu lines at (242, 351): rows for cursor 350 and 367"},
     {PIC_BOSS1_SHOT1, PIC_BOSS1_NORMAL2, 112, 120, "boss 1: circle of radius 56, muzzle at (28, 54)"},
-    {PIC_BOSS1_NORMAL3, PIC_BOSS1_NORMAL4, 14, 14, "bosses 3..6's shots, white to be tinted; radius 7 as PIX_TEKITAMA"},
+    {PIC_BOSS1_NORMAL3, PIC_BOSS1_NORMAL4, 14, 14, "bosses 3..6's shots, grey to be tinted; radius 7 as PIX_TEKITAMA"},
     {PIZ_BOSS2RA, PIZ_BOSS2LG, 128, 112, "boss 2: holds every frame's hit box"},
     {PIZ_BOSS3A, PIZ_BOSS3F, 128, 128, "boss 3"},
     {PIZ_BOSS4A, PIZ_BOSS4F, 94, 118, "boss 4: hit circle at (47, 59), its centre"},
