@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "game/boss_kinds.h"
 #include "game/boss_patterns.h"
@@ -312,13 +313,13 @@ TEST_F(DesignedBossTest, EveryWeaponBeatsEachBossInComparableTime) {
 // farthest shift (plus a shot's spacing for the grid), even at the field's top and bottom.
 TEST_F(DesignedBossTest, AWallsWayThroughIsOffThePlayersRowYetWithinReach) {
   StartWithRealArt();
-  const double radius = PictureHeight(PIX_TEKITAMA) / 2.0;
+  const double radius = PictureHeight(kBossShardShot) / 2.0;
   for (int row : {20, 60, 240, 420, 466}) {
     for (int volley = 0; volley < 40; ++volley) {
       SCOPED_TRACE("row " + std::to_string(row) + " volley " + std::to_string(volley));
       ClearRecords(gameRecord.enemyShots, kEnemyShotSlots);
       gameRecord.players[0].y = row - PlayerHeight() / 2.0;
-      FireWallAwayFrom(0, 400, 20, 24, 3, 40, 100, 5);
+      FireWallAwayFrom(kBossShardShot, 0, 400, 20, 24, 3, 40, 100, 5);
       bool present[20] = {};
       int count = 0;
       double nearest = 1e9;
@@ -338,6 +339,90 @@ TEST_F(DesignedBossTest, AWallsWayThroughIsOffThePlayersRowYetWithinReach) {
       EXPECT_LT(nearest, radius + 6);  // standing still, she is hit
       EXPECT_LE(std::fabs(gapCentre - row), 100 + 24);
     }
+  }
+}
+
+// With two players a wall leaves a way through for each, a shot narrower than one player's and
+// farther off her row, so neither sister is left without a way and the wall holds fewer shots.
+TEST_F(DesignedBossTest, ATwoPlayerWallLeavesEachSisterAWayOffHerRow) {
+  StartWithRealArt();
+  gameRecord.playerCount = 2;
+  const double radius = PictureHeight(kBossShardShot) / 2.0;
+  const int rows[][2] = {{60, 420}, {240, 100}, {20, 466}, {300, 380}};
+  for (const auto& pair : rows) {
+    for (int volley = 0; volley < 40; ++volley) {
+      SCOPED_TRACE("rows " + std::to_string(pair[0]) + ", " + std::to_string(pair[1]) + " volley " +
+                   std::to_string(volley));
+      ClearRecords(gameRecord.enemyShots, kEnemyShotSlots);
+      for (int p = 0; p < 2; ++p) gameRecord.players[p].y = pair[p] - PlayerHeight() / 2;
+      FireWallAwayFromEach(kBossShardShot, volley % 2, 400, 20, 24, 3, 40, 100, 5);
+      bool present[20] = {};
+      int count = 0;
+      for (const EnemyShot& shot : gameRecord.enemyShots) {
+        if (shot.active == 0) continue;
+        ++count;
+        present[static_cast<int>(std::lround((shot.y + radius - 8 - radius) / 24))] = true;
+      }
+      EXPECT_GE(count, 16);
+      EXPECT_LE(count, 18);
+      // Each sister finds a way two shots wide 70..118 px off her row.
+      for (int p = 0; p < 2; ++p) {
+        const double row = gameRecord.players[p].y + PlayerHeight() / 2.0;
+        bool found = false;
+        for (int i = 0; i + 1 < 20; ++i) {
+          const double middle = 8 + radius + 24 * (i + 0.5);
+          const double off = std::fabs(middle - row);
+          found = found || (!present[i] && !present[i + 1] && off >= 70 && off <= 118);
+        }
+        EXPECT_TRUE(found) << "player " << p + 1 << " at row " << row;
+      }
+    }
+  }
+}
+
+// Each boss's shots draw as its own: the lantern's and the lion dog's keep the common orb, each
+// later boss draws one of the two grey shot pictures in a colour no other boss uses, and the
+// shots are as big as the orb, so they hit as they always did.
+TEST_F(DesignedBossTest, EachBossDrawsItsShotsInItsOwnPictureAndColour) {
+  StartWithRealArt();
+  ASSERT_EQ(PictureWidth(kBossShardShot), PictureWidth(PIX_TEKITAMA));
+  ASSERT_EQ(PictureHeight(kBossShardShot), PictureHeight(PIX_TEKITAMA));
+  ASSERT_EQ(PictureWidth(kBossFlameShot), PictureWidth(PIX_TEKITAMA));
+  ASSERT_EQ(PictureHeight(kBossFlameShot), PictureHeight(PIX_TEKITAMA));
+  using Look = std::pair<PictureId, std::uint32_t>;  // picture, colour without the opacity
+  const Look orb{PIX_TEKITAMA, 0xFFFFFF};
+  const struct {
+    int stage;
+    std::set<Look> looks;
+  } cases[] = {
+      {4, {orb}},
+      {9, {orb}},
+      {14, {{kBossShardShot, 0xE8503A}}},
+      {19, {{kBossFlameShot, 0xB890F8}}},
+      {24, {{kBossShardShot, 0xF0E6C8}}},
+      {29, {{kBossFlameShot, 0xF2C84A}, {PIX_BOSS6T, 0xFFFFFF}}},
+  };
+  const std::set<PictureId> shotPictures = {PIX_TEKITAMA, kBossShardShot, kBossFlameShot, PIX_BOSS6T};
+  for (const auto& test : cases) {
+    SCOPED_TRACE("stage " + std::to_string(test.stage + 1));
+    std::set<Look> looks;
+    EnterStage(test.stage);
+    BossRecord& boss = gameRecord.boss;
+    // Every phase: whole, then hurt, then at the last.
+    for (int percent : {100, 45, 20}) {
+      boss.hitPoints = static_cast<std::int16_t>(boss.maxHitPoints * percent / 100);
+      for (int f = 0; f < 600; ++f) {
+        gameRecord.players[0].damageTimer = 50;
+        gameRecord.timeLeft = 3600;
+        Step();
+        for (const fake::DrawCall& call : backend.graphics.draws) {
+          const auto found = idOfSerial.find(call.textureSerial);
+          if (found != idOfSerial.end() && shotPictures.count(found->second) != 0)
+            looks.insert({found->second, call.colour & 0xFFFFFF});
+        }
+      }
+    }
+    EXPECT_EQ(looks, test.looks);
   }
 }
 

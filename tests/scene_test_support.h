@@ -20,6 +20,8 @@ struct SceneDraw {
   float x;
   float y;
   int alpha;
+  platform::Rect source;  // the whole picture unless a part was drawn
+  float scaleY;           // -1: mirrored top to bottom
 };
 
 class SceneTest : public GameTest {
@@ -68,7 +70,7 @@ class SceneTest : public GameTest {
     std::vector<SceneDraw> drawn;
     for (const fake::DrawCall& call : backend.graphics.draws) {
       drawn.push_back({IdOfSerial(call.textureSerial), call.translation.x, call.translation.y,
-                       static_cast<int>(call.colour >> 24)});
+                       static_cast<int>(call.colour >> 24), call.source, call.scaled ? call.scaling.y : 1.0f});
     }
     return drawn;
   }

@@ -283,7 +283,7 @@ bool Overlap(const Box& a, const Box& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-TEST_F(WeaponSelectTest, TwoPlayerFlagsStayClearOfTheHeadingTheCardsAndEachOther) {
+TEST_F(WeaponSelectTest, TwoPlayerFlagsPointUpAtTheirCardsClearOfTheHeadingAndEachOther) {
   // The data pack's sizes: cards 150 x 170, flags 64 x 20.
   WritePictureArchive(kPictureArchive, {{PIC_SELECT_WEAPON_1, 150, 170},
                                         {PIC_SELECT_WEAPON_2, 150, 170},
@@ -310,8 +310,24 @@ TEST_F(WeaponSelectTest, TwoPlayerFlagsStayClearOfTheHeadingTheCardsAndEachOther
       cards.push_back({card.x, card.y, card.x + 150, card.y + 170});
     }
     std::vector<std::pair<Box, int>> flags;  // each with the card it marks
-    for (const SceneDraw& d : DrawsOf(PIC_FLAG_1P)) flags.push_back({{d.x, d.y, d.x + 64, d.y + 20}, c.first});
-    for (const SceneDraw& d : DrawsOf(PIC_FLAG_2P)) flags.push_back({{d.x, d.y, d.x + 64, d.y + 20}, c.second});
+    for (PictureId id : {PIC_FLAG_1P, PIC_FLAG_2P}) {
+      const std::vector<SceneDraw> parts = DrawsOf(id);
+      if (parts.empty()) continue;
+      // The box, then its pointer mirrored onto it, pointing up at the card.
+      ASSERT_EQ(parts.size(), 2u);
+      const SceneDraw& box = parts[0];
+      const SceneDraw& pointer = parts[1];
+      EXPECT_EQ(box.scaleY, 1.0f);
+      EXPECT_EQ(pointer.scaleY, -1.0f);
+      EXPECT_EQ(box.source.bottom, pointer.source.top) << "the pointer is the rows under the box";
+      EXPECT_EQ(pointer.source.bottom, 20);
+      EXPECT_EQ(pointer.x, box.x);
+      const float pointerTop = pointer.y - (pointer.source.bottom - pointer.source.top);
+      EXPECT_LT(pointerTop, box.y) << "the pointer stands above the box";
+      EXPECT_GE(pointer.y, box.y) << "and meets it";
+      flags.push_back(
+          {{box.x, pointerTop, box.x + 64, box.y + box.source.bottom}, id == PIC_FLAG_1P ? c.first : c.second});
+    }
     ASSERT_EQ(flags.size(), c.second < 0 ? 1u : 2u);
     for (const auto& [flag, marked] : flags) {
       EXPECT_FALSE(Overlap(flag, kHeading)) << "flag at " << flag.left << "," << flag.top;

@@ -276,13 +276,47 @@ void Mask(Canvas& c) {
   c.FillRect(34, 66, 28, 4, kPaper);
 }
 
+// The later bosses' shots are drawn in greys under a dark rim: each boss tints them with its own
+// colour, which keeps the rim dark and the shading. Both stay inside the 7 px radius they hit with.
+// A four-pointed shard: feathers, teeth and scales.
+void ShardShot(Canvas& c) {
+  cairo_t* cr = c.cr();
+  cairo_move_to(cr, 7, 0.6);
+  cairo_curve_to(cr, 8.2, 5.4, 8.6, 5.8, 13.4, 7);
+  cairo_curve_to(cr, 8.6, 8.2, 8.2, 8.6, 7, 13.4);
+  cairo_curve_to(cr, 5.8, 8.6, 5.4, 8.2, 0.6, 7);
+  cairo_curve_to(cr, 5.4, 5.8, 5.8, 5.4, 7, 0.6);
+  cairo_close_path(cr);
+  c.FillOutline(Hex(0xD8D8D8), kInk, 1.2);
+  c.FillEllipse(7, 7, 2.6, 2.6, Hex(0xFFFFFF));
+  c.FillEllipse(6.2, 6.2, 1.1, 1.1, Hex(0xFFFFFF));
+}
+
+// A ball of ghost fire with a flickering tongue on top.
+void FlameShot(Canvas& c) {
+  cairo_t* cr = c.cr();
+  cairo_move_to(cr, 7, 0.5);
+  cairo_curve_to(cr, 9, 3, 13.5, 5, 13.5, 8.5);
+  cairo_curve_to(cr, 13.5, 12, 10.5, 13.5, 7, 13.5);
+  cairo_curve_to(cr, 3.5, 13.5, 0.5, 12, 0.5, 8.5);
+  cairo_curve_to(cr, 0.5, 5, 5, 4, 7, 0.5);
+  cairo_close_path(cr);
+  c.FillOutline(Hex(0xA8A8A8), kInk, 1.1);
+  c.FillEllipse(7, 8.8, 4, 3.8, Hex(0xE0E0E0));
+  c.FillEllipse(7, 9.4, 2.2, 2.2, Hex(0xFFFFFF));
+}
+
 }  // namespace
 
 bool DrawBosses(Canvas& c, PictureId id) {
   if (id >= PIC_BOSS1_SHOT1 && id <= PIC_BOSS1_SHOT4) {
     Lantern(c, id - PIC_BOSS1_SHOT1, true);
-  } else if (id >= PIC_BOSS1_NORMAL1 && id <= PIC_BOSS1_NORMAL4) {
+  } else if (id >= PIC_BOSS1_NORMAL1 && id <= PIC_BOSS1_NORMAL2) {
     Lantern(c, id - PIC_BOSS1_NORMAL1, false);
+  } else if (id == PIC_BOSS1_NORMAL3) {
+    ShardShot(c);
+  } else if (id == PIC_BOSS1_NORMAL4) {
+    FlameShot(c);
   } else if (id >= PIZ_BOSS2RA && id <= PIZ_BOSS2LG) {
     int frame = id - PIZ_BOSS2RA;  // R: walk A B C, turn D E F G; L the same facing left
     bool left = frame >= 7;

@@ -13,6 +13,7 @@ struct BossKind {
   bool (*hitByShot)(const BossRecord& boss, const PlayerShot& shot);
   // Draws the boss at the given opacity (fadeAlpha while alive, the fall's fade after).
   void (*draw)(const BossRecord& boss, int alpha);
+  std::uint32_t shotTint;  // 0xRRGGBB over kBossShardShot and kBossFlameShot
 };
 
 extern const BossKind kBossOfStage5;

@@ -27,12 +27,16 @@ bool PhaseHolding(const BossRecord& boss, const PhasePlan& plan);
 // The opacity to draw it with: it flickers while it holds.
 int HoldingAlpha(const BossRecord& boss, const PhasePlan& plan, int alpha);
 
+// Every piece fires the boss's own shot picture (kBossShardShot, kBossFlameShot or its own); the
+// shots' top-left corners start at (x, y) unless a piece says it takes a centre.
+// One shot; the slot or -1.
+int SpawnShotAt(PictureId picture, double x, double y, double speed, double angle);
 // count shots from (x, y), spread radians apart and centred on angle.
-void FireFan(double x, double y, double angle, int count, double spread, double speed);
+void FireFan(PictureId picture, double x, double y, double angle, int count, double spread, double speed);
 // The same fan aimed at each player in order.
-void FireFanAtPlayers(double x, double y, int count, double spread, double speed);
+void FireFanAtPlayers(PictureId picture, double x, double y, int count, double spread, double speed);
 // count shots evenly round a circle, the first at angle turn.
-void FireRing(double x, double y, int count, double turn, double speed);
+void FireRing(PictureId picture, double x, double y, int count, double turn, double speed);
 // The same with the boss's own picture for every shot (its centre at the ring's centre).
 void FireRingOf(PictureId picture, double centreX, double centreY, int count, double turn, double speed);
 // An aimed fan of the boss's own picture, from a centre, at each player in order.
@@ -41,12 +45,16 @@ void FireFanOfAtPlayers(PictureId picture, double centreX, double centreY, int c
 int SpawnShotOf(PictureId picture, double centreX, double centreY, double speed, double angle);
 // A column of shots flying left, spaced apart from top to bottom of the field, with gapSize
 // shots left out from gapStart: the way through.
-void FireWall(double x, int count, double spacing, int gapStart, int gapSize, double speed);
+void FireWall(PictureId picture, double x, int count, double spacing, int gapStart, int gapSize, double speed);
 // The same with the middle of its way through nearShift..farShift px (up to one spacing more, to
 // meet the shots' grid) above or below player p's row, whichever side fits the field: standing
 // still is never safe, yet the wall's flight leaves time to reach the gap.
-void FireWallAwayFrom(int p, double x, int count, double spacing, int gapSize, int nearShift, int farShift,
-                      double speed);
+void FireWallAwayFrom(PictureId picture, int p, double x, int count, double spacing, int gapSize, int nearShift,
+                      int farShift, double speed);
+// The same with two players: a way through off each one's row, player first's worked out first
+// (with one player, exactly FireWallAwayFrom for her).
+void FireWallAwayFromEach(PictureId picture, int first, double x, int count, double spacing, int gapSize,
+                          int nearShift, int farShift, double speed);
 
 // Moves value towards target by at most step.
 double Approach(double value, double target, double step);

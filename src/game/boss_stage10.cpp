@@ -94,4 +94,4 @@ void Draw(const BossRecord& boss, int alpha) {
 
 }  // namespace
 
-const BossKind kBossOfStage10 = {PIZ_BOSS2RA, HitPoints, Fly, HitByShot, Draw};
+const BossKind kBossOfStage10 = {PIZ_BOSS2RA, HitPoints, Fly, HitByShot, Draw, 0xFFFFFF};

@@ -13,7 +13,9 @@ constexpr double kColumnX = 52, kColumnTop = 12, kColumnBottom = 116, kColumnRad
 constexpr double kHeadX = 64, kHeadY = 64, kBodyRadius = 36;
 // The nose tip and the wing roots, where the fans and the feathers leave (centres).
 constexpr double kNoseX = 8, kNoseY = 70;
-constexpr PictureId kFeather = PIX_TEKITAMA;
+// Red feathers, the colour of its face.
+constexpr PictureId kFeather = kBossShardShot;
+constexpr std::uint32_t kFeatherTint = 0xE8503A;
 
 constexpr PhasePlan kPlan = {60, 25, {360, 320, 120}};
 
@@ -55,15 +57,15 @@ void Fly(BossRecord& boss) {
       FireRingOf(kFeather, boss.x + kHeadX, boss.y + kHeadY, phase.ringShots, (Rand() % 64) * kBossPi / 32,
                  BossShotSpeed(phase.ringSpeed));
     } else {
-      FireFanOfAtPlayers(PIX_TEKITAMA, boss.x + kNoseX, boss.y + kNoseY, phase.fanShots, 0.16,
+      FireFanOfAtPlayers(kFeather, boss.x + kNoseX, boss.y + kNoseY, phase.fanShots, 0.16,
                          BossShotSpeed(phase.fanSpeed));
     }
   }
   const int wallAt = boss.phaseFrames % phase.wallEvery;
   if (wallAt == phase.wallEvery / 2) {
     const int target = (boss.phaseFrames / phase.wallEvery) % gameRecord.playerCount;
-    FireWallAwayFrom(target, boss.x + kHeadX, kWallShots, kWallSpacing, kWallGap, kWallNear, kWallFar,
-                     BossShotSpeed(phase.wallSpeed));
+    FireWallAwayFromEach(kFeather, target, boss.x + kHeadX, kWallShots, kWallSpacing, kWallGap, kWallNear, kWallFar,
+                         BossShotSpeed(phase.wallSpeed));
   }
   TouchPlayersWithCircle(boss.x + kHeadX, boss.y + kHeadY, kBodyRadius);
 }
@@ -82,4 +84,4 @@ void Draw(const BossRecord& boss, int alpha) {
 
 }  // namespace
 
-const BossKind kBossOfStage15 = {PIZ_BOSS3A, HitPoints, Fly, HitByShot, Draw};
+const BossKind kBossOfStage15 = {PIZ_BOSS3A, HitPoints, Fly, HitByShot, Draw, kFeatherTint};

@@ -40,6 +40,9 @@ constexpr int kWallShots = 20, kWallGap = 3, kWallNear = 40, kWallFar = 100;
 constexpr double kWallSpacing = 24;
 // The circle is broad, so a beam lingers in it: each phase holds out a while.
 constexpr PhasePlan kPlan = {60, 25, {480, 480, 220}};
+// Every shot is foxfire, the pale violet of the flames at its feet.
+constexpr PictureId kFoxfire = kBossFlameShot;
+constexpr std::uint32_t kFoxfireTint = 0xB890F8;
 
 int HitPoints(int gameMode, int playerCount) {
   return (gameMode != MODE_TRIAL ? 42 : 38) + (playerCount == 2 ? 15 : 0) + (gameMode == MODE_LUNATIC ? 10 : 0);
@@ -52,7 +55,7 @@ void Fly(BossRecord& boss) {
   const double dx = spot.x - boss.x;
   const double dy = spot.y - boss.y;
   const double distance = std::sqrt(dx * dx + dy * dy);
-  const double half = PictureWidth(PIX_TEKITAMA) / 2;
+  const double half = PictureWidth(kFoxfire) / 2;
   const double fromX = boss.x + kCentreX - half;
   const double fromY = boss.y + kCentreY - half;
   if (distance > phase.glide) {
@@ -63,16 +66,16 @@ void Fly(BossRecord& boss) {
     boss.y = spot.y;
     ++boss.attackTimer;
     const int t = boss.attackTimer;
-    if (t == 1) FireRing(fromX, fromY, phase.ringShots, (Rand() % 64) * kBossPi / 32, BossShotSpeed(5));
+    if (t == 1) FireRing(kFoxfire, fromX, fromY, phase.ringShots, (Rand() % 64) * kBossPi / 32, BossShotSpeed(5));
     if (t == (&phase == &kPhases[0] ? phase.stay - 20 : phase.stay / 2))
-      FireWallAwayFrom(Rand() % gameRecord.playerCount, fromX, kWallShots, kWallSpacing, kWallGap, kWallNear, kWallFar,
-                       BossShotSpeed(phase.wallSpeed));
-    if (t % phase.fanEvery == 0) FireFanAtPlayers(fromX, fromY, phase.fanShots, 0.22, BossShotSpeed(9));
+      FireWallAwayFromEach(kFoxfire, Rand() % gameRecord.playerCount, fromX, kWallShots, kWallSpacing, kWallGap,
+                           kWallNear, kWallFar, BossShotSpeed(phase.wallSpeed));
+    if (t % phase.fanEvery == 0) FireFanAtPlayers(kFoxfire, fromX, fromY, phase.fanShots, 0.22, BossShotSpeed(9));
     if (phase.spiralArms > 0 && t % phase.spiralEvery == 0) {
       boss.angle += 0.45;
       if (boss.angle > 2 * kBossPi) boss.angle -= 2 * kBossPi;
       for (int arm = 0; arm < phase.spiralArms; ++arm)
-        SpawnEnemyShot(fromX, fromY, BossShotSpeed(6), boss.angle + 2 * kBossPi * arm / phase.spiralArms);
+        SpawnShotAt(kFoxfire, fromX, fromY, BossShotSpeed(6), boss.angle + 2 * kBossPi * arm / phase.spiralArms);
     }
     if (t >= phase.stay) {
       boss.attackTimer = 0;
@@ -94,4 +97,4 @@ void Draw(const BossRecord& boss, int alpha) {
 
 }  // namespace
 
-const BossKind kBossOfStage20 = {PIZ_BOSS4A, HitPoints, Fly, HitByShot, Draw};
+const BossKind kBossOfStage20 = {PIZ_BOSS4A, HitPoints, Fly, HitByShot, Draw, kFoxfireTint};

@@ -18,6 +18,9 @@ constexpr double kColumnX = 52, kColumnTop = 10, kColumnBottom = 112, kColumnRad
 constexpr PhasePlan kPlan = {60, 30, {500, 560, 240}};
 // The jaw, where the teeth leave (a shot's top-left corner).
 constexpr double kJawX = 57, kJawY = 80;
+// Teeth and bones alike are bone-white shards.
+constexpr PictureId kTooth = kBossShardShot;
+constexpr std::uint32_t kBoneTint = 0xF0E6C8;
 
 // The lunge within the hurt skull's cycle: it charges, rushes and comes back.
 constexpr int kChargeStart = 80, kRushStart = 128, kReturnStart = 160, kHurtCycle = 224;
@@ -35,12 +38,13 @@ int HitPoints(int gameMode, int playerCount) {
 // that string out in flight.
 void SprayTeeth(const BossRecord& boss, int lines, int teeth) {
   const double x = boss.x + kJawX, y = boss.y + kJawY;
-  const double half = PictureWidth(PIX_TEKITAMA) / 2;
+  const double half = PictureWidth(kTooth) / 2;
   for (int p = 0; p < gameRecord.playerCount; ++p) {
     const double aim = AngleToPlayer(p, x + half, y + half);
     for (int line = 0; line < lines; ++line) {
       const double angle = aim + 0.3 * (line - (lines - 1) / 2.0);
-      for (int tooth = 0; tooth < teeth; ++tooth) SpawnEnemyShot(x, y, BossShotSpeed(6 + 6.0 * tooth / (teeth - 1)), angle);
+      for (int tooth = 0; tooth < teeth; ++tooth)
+        SpawnShotAt(kTooth, x, y, BossShotSpeed(6 + 6.0 * tooth / (teeth - 1)), angle);
     }
   }
 }
@@ -80,8 +84,8 @@ void Fly(BossRecord& boss) {
   const bool wall = (phase == 0 && t == 0 && boss.phaseFrames % 180 < 60) ||
                     (phase == 1 && (t == kChargeStart || t == kReturnStart)) || (phase == 2 && t == 0);
   if (wall)
-    FireWallAwayFrom(Rand() % gameRecord.playerCount, boss.x, kWallShots, kWallSpacing, kWallGap, kWallNear, kWallFar,
-                     BossShotSpeed(phase == 2 ? 5.5 : 5));
+    FireWallAwayFromEach(kTooth, Rand() % gameRecord.playerCount, boss.x, kWallShots, kWallSpacing, kWallGap, kWallNear,
+                         kWallFar, BossShotSpeed(phase == 2 ? 5.5 : 5));
   if (phase == 2 && t == 36) SprayTeeth(boss, 3, 4);
 
   TouchPlayersWithCircle(boss.x + kCentreX, boss.y + kCentreY, kBodyRadius);
@@ -98,4 +102,4 @@ void Draw(const BossRecord& boss, int alpha) {
 
 }  // namespace
 
-const BossKind kBossOfStage25 = {PIZ_BOSS5A, HitPoints, Fly, HitByShot, Draw};
+const BossKind kBossOfStage25 = {PIZ_BOSS5A, HitPoints, Fly, HitByShot, Draw, kBoneTint};

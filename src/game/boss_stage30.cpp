@@ -14,6 +14,9 @@ constexpr double kHomeX = 448;
 constexpr int kReelFrames = 24;  // C1..C3, eight frames each
 // Where a thrown scale and the mask's streams start (top-left of the picture thrown).
 constexpr double kJawsX = 44, kJawsY = 40;
+// Besides its thrown scales it spits gold fire, the gold of its belly and eyes.
+constexpr PictureId kEmber = kBossFlameShot;
+constexpr std::uint32_t kEmberTint = 0xF2C84A;
 constexpr double kCoilsX = 80, kCoilsY = 120;
 constexpr double kMaskX = 14, kMaskY = -14, kMaskMouthX = 55, kMaskMouthY = 51;
 // Shots hit its upright neck and coils; the body that hurts is its whole picture's circle.
@@ -43,35 +46,36 @@ void ThrowScales(const BossRecord& boss, int fanShots, double fanSpeed) {
   const double x = boss.x + kJawsX - half, y = boss.y + kJawsY - half;
   for (int p = 0; p < gameRecord.playerCount; ++p) {
     const double aim = AngleToPlayer(p, x + half, y + half);
-    const int slot = SpawnEnemyShot(x, y, BossShotSpeed(6), aim);
-    if (slot >= 0) gameRecord.enemyShots[slot].picture = PIX_BOSS6T;
+    SpawnShotAt(PIX_BOSS6T, x, y, BossShotSpeed(6), aim);
   }
-  const double small = PictureWidth(PIX_TEKITAMA) / 2;
-  FireFanAtPlayers(boss.x + kJawsX - small, boss.y + kJawsY - small, fanShots, 0.22, BossShotSpeed(fanSpeed));
+  const double small = PictureWidth(kEmber) / 2;
+  FireFanAtPlayers(kEmber, boss.x + kJawsX - small, boss.y + kJawsY - small, fanShots, 0.22, BossShotSpeed(fanSpeed));
 }
 
 void Attack(const BossRecord& boss, int phase, int t) {
-  const double small = PictureWidth(PIX_TEKITAMA) / 2;
+  const double small = PictureWidth(kEmber) / 2;
   const double coilsX = boss.x + kCoilsX - small, coilsY = boss.y + kCoilsY - small;
   if (phase < 2) {
     if (t == kThrow) ThrowScales(boss, 5, phase == 0 ? 9 : 10);
     if (t == 0 && (phase == 1 || boss.phaseFrames % 160 < 80))
-      FireWallAwayFrom(Rand() % gameRecord.playerCount, coilsX, kWallShots, kWallSpacing, kWallGap, kWallNear, kWallFar,
-                       BossShotSpeed(phase == 0 ? 5 : 6));
+      FireWallAwayFromEach(kEmber, Rand() % gameRecord.playerCount, coilsX, kWallShots, kWallSpacing, kWallGap,
+                           kWallNear, kWallFar, BossShotSpeed(phase == 0 ? 5 : 6));
     if (t == 20)
-      FireRing(coilsX, coilsY, phase == 0 ? 12 : 14, (Rand() % 64) * kBossPi / 32, BossShotSpeed(phase == 0 ? 5 : 6));
+      FireRing(kEmber, coilsX, coilsY, phase == 0 ? 12 : 14, (Rand() % 64) * kBossPi / 32,
+               BossShotSpeed(phase == 0 ? 5 : 6));
     return;
   }
   if (t == 30) ThrowScales(boss, 5, 10);
   if (t == 0)
-    FireWallAwayFrom(Rand() % gameRecord.playerCount, coilsX, kWallShots, kWallSpacing, kWallGap, kWallNear, kWallFar,
-                     BossShotSpeed(7));
+    FireWallAwayFromEach(kEmber, Rand() % gameRecord.playerCount, coilsX, kWallShots, kWallSpacing, kWallGap, kWallNear,
+                         kWallFar, BossShotSpeed(7));
   if (t % 8 == 0) {
     const double turn = boss.angle * 13;
-    SpawnEnemyShot(coilsX, coilsY, BossShotSpeed(6), turn);
-    SpawnEnemyShot(coilsX, coilsY, BossShotSpeed(6), turn + kBossPi);
+    SpawnShotAt(kEmber, coilsX, coilsY, BossShotSpeed(6), turn);
+    SpawnShotAt(kEmber, coilsX, coilsY, BossShotSpeed(6), turn + kBossPi);
   }
-  if (t < 24 && t % 4 == 0) FireFanAtPlayers(boss.x + kMaskMouthX, boss.y + kMaskMouthY, 1, 0, BossShotSpeed(12));
+  if (t < 24 && t % 4 == 0)
+    FireFanAtPlayers(kEmber, boss.x + kMaskMouthX, boss.y + kMaskMouthY, 1, 0, BossShotSpeed(12));
 }
 
 // frame keeps the phase it last fought in; attackTimer is negative while it reels.
@@ -81,8 +85,9 @@ void Fly(BossRecord& boss) {
     boss.frame = static_cast<std::int16_t>(phase);
     boss.attackTimer = -kReelFrames;
     // The hurt coils lash out as it reels: a ring, so the reel is no rest.
-    const double small = PictureWidth(PIX_TEKITAMA) / 2;
-    FireRing(boss.x + kCoilsX - small, boss.y + kCoilsY - small, 12, (Rand() % 64) * kBossPi / 32, BossShotSpeed(5));
+    const double small = PictureWidth(kEmber) / 2;
+    FireRing(kEmber, boss.x + kCoilsX - small, boss.y + kCoilsY - small, 12, (Rand() % 64) * kBossPi / 32,
+             BossShotSpeed(5));
   }
   boss.angle += kBossPi / 240;
   if (boss.angle > 2 * kBossPi) boss.angle -= 2 * kBossPi;
@@ -122,4 +127,4 @@ void Draw(const BossRecord& boss, int alpha) {
 
 }  // namespace
 
-const BossKind kBossOfStage30 = {PIZ_BOSS6A1, HitPoints, Fly, HitByShot, Draw};
+const BossKind kBossOfStage30 = {PIZ_BOSS6A1, HitPoints, Fly, HitByShot, Draw, kEmberTint};

@@ -61,4 +61,4 @@ void Draw(const BossRecord& boss, int alpha) { DrawPlay(PictureFor(boss), boss.x
 
 }  // namespace
 
-const BossKind kBossOfStage5 = {PIC_BOSS1_NORMAL1, HitPoints, Fly, HitByShot, Draw};
+const BossKind kBossOfStage5 = {PIC_BOSS1_NORMAL1, HitPoints, Fly, HitByShot, Draw, 0xFFFFFF};

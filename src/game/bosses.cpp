@@ -12,6 +12,11 @@ const BossKind& BossOfStage(int stageIndex) {
   return *kBosses[boss < 0 ? 0 : boss > 5 ? 5 : boss];
 }
 
+std::uint32_t BossShotTint() {
+  if (gameRecord.stageIndex % 5 != 4) return 0xFFFFFF;
+  return BossOfStage(gameRecord.stageIndex).shotTint;
+}
+
 void SetUpBoss() {
   BossRecord& boss = gameRecord.boss;
   ClearRecords(&boss, 1);

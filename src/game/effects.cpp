@@ -118,8 +118,11 @@ void MoveEnemyShots() {
 }
 
 void DrawEnemyShots() {
+  const std::uint32_t tint = BossShotTint();
   for (const EnemyShot& shot : gameRecord.enemyShots) {
-    if (shot.active != 0) DrawPlay(shot.picture, shot.x, shot.y, 255);
+    if (shot.active == 0) continue;
+    const bool bossOwn = shot.picture == kBossShardShot || shot.picture == kBossFlameShot;
+    DrawPlay(shot.picture, shot.x, shot.y, 255, bossOwn ? tint : 0xFFFFFF);
   }
 }
 

@@ -33,7 +33,7 @@ std::uint8_t DemoBits(const PlayerInput& input);
 
 // ---- Drawing and sizes ----
 // Draws within the scene's master opacity; a negative opacity draws nothing visible (0).
-void DrawPlay(PictureId id, double x, double y, int alpha);
+void DrawPlay(PictureId id, double x, double y, int alpha, std::uint32_t tint = 0xFFFFFF);
 // Every bound and hit test of a player uses the size of PIC_SENRA_REN_1.
 int PlayerWidth();
 int PlayerHeight();
@@ -119,6 +119,12 @@ bool AnyEnemyLeft();  // kinds 1..5: what keeps a stage (and its enemy shots) ru
 void DamageEnemy(EnemySlot& enemy, int owner);
 
 // ---- Boss ----
+// The later bosses' shots: two grey pictures as big as PIX_TEKITAMA in the lantern's spare slots
+// (it only ever shows NORMAL1 and NORMAL2), each boss tinting them with its own colour.
+constexpr PictureId kBossShardShot = PIC_BOSS1_NORMAL3;
+constexpr PictureId kBossFlameShot = PIC_BOSS1_NORMAL4;
+// The 0xRRGGBB colour the boss of this stage tints them with; white off boss stages.
+std::uint32_t BossShotTint();
 void SetUpBoss();
 void UpdateBoss();
 void DrawBoss();

@@ -232,9 +232,9 @@ void FrameStep(platform::WindowHandle window) {
 
 }  // namespace
 
-void DrawPlay(PictureId id, double x, double y, int alpha) {
+void DrawPlay(PictureId id, double x, double y, int alpha, std::uint32_t tint) {
   if (alpha > gameRecord.fadeAlpha) alpha = gameRecord.fadeAlpha;
-  DrawPicture(id, static_cast<float>(x), static_cast<float>(y), alpha < 0 ? 0 : alpha);
+  DrawPictureTinted(id, static_cast<float>(x), static_cast<float>(y), alpha < 0 ? 0 : alpha, tint);
 }
 
 int PlayerWidth() { return PictureWidth(PIC_SENRA_REN_1); }

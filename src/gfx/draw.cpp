@@ -6,27 +6,33 @@ namespace {
 
 // Nothing is drawn in a frame the half-rate option skips, nor with a picture not loaded.
 void Draw(PictureId id, const platform::Rect& source, const platform::Vector2* scaling, float x, float y,
-          int alpha) {
+          std::uint32_t colour) {
   if (!DrawsThisFrame() || !graphics.pSprite) return;
   platform::Texture* texture = PictureTexture(id);
   if (!texture) return;
   const platform::Vector2 at{x, y};
-  graphics.pSprite->Draw(texture, &source, scaling, nullptr, 0.0f, &at, PictureColour(alpha));
+  graphics.pSprite->Draw(texture, &source, scaling, nullptr, 0.0f, &at, colour);
 }
 
 platform::Rect WholePicture(PictureId id) { return platform::Rect{0, 0, PictureWidth(id), PictureHeight(id)}; }
 
 }  // namespace
 
-void DrawPicture(PictureId id, float x, float y, int alpha) { Draw(id, WholePicture(id), nullptr, x, y, alpha); }
+void DrawPicture(PictureId id, float x, float y, int alpha) {
+  Draw(id, WholePicture(id), nullptr, x, y, PictureColour(alpha));
+}
+
+void DrawPictureTinted(PictureId id, float x, float y, int alpha, std::uint32_t rgb) {
+  Draw(id, WholePicture(id), nullptr, x, y, static_cast<std::uint32_t>(alpha) * 0x1000000u + (rgb & 0xFFFFFFu));
+}
 
 void DrawPicturePart(PictureId id, const platform::Rect& source, float x, float y, int alpha) {
-  Draw(id, source, nullptr, x, y, alpha);
+  Draw(id, source, nullptr, x, y, PictureColour(alpha));
 }
 
 void DrawPictureScaled(PictureId id, const platform::Rect& source, platform::Vector2 scaling, float x, float y,
                        int alpha) {
-  Draw(id, source, &scaling, x, y, alpha);
+  Draw(id, source, &scaling, x, y, PictureColour(alpha));
 }
 
 void DrawNumber(int value, int alpha, float x, float y, int digitCount) {

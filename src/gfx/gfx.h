@@ -89,6 +89,8 @@ constexpr std::uint32_t PictureColour(int alpha) {
 }
 
 void DrawPicture(PictureId id, float x, float y, int alpha);
+// The same with its texels multiplied by an 0xRRGGBB colour: one grey picture, many colours.
+void DrawPictureTinted(PictureId id, float x, float y, int alpha, std::uint32_t rgb);
 // A rectangle of the picture, placed with the rectangle's top-left corner at (x, y).
 void DrawPicturePart(PictureId id, const platform::Rect& source, float x, float y, int alpha);
 void DrawPictureScaled(PictureId id, const platform::Rect& source, platform::Vector2 scaling, float x, float y,

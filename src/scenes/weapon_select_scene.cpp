@@ -19,6 +19,7 @@ constexpr int kRaisedY = 130;
 constexpr int kRestingY = 150;
 constexpr int kWeaponX[kWeaponCount] = {70, 260, 450};
 constexpr int kFlagGap = 4;
+constexpr int kFlagBoxRows = 15;  // the flag's box with its outline; its pointer is the rows below
 
 // Latch values: the input acted on last.
 enum : int { kLatchNone = 0, kLatchShot = 1, kLatchPause = 3, kLatchLeft = 102, kLatchRight = 103 };
@@ -111,11 +112,18 @@ void MoveWeapons() {
 
 // Under a card, clear of the heading the background carries above the cards: which player's
 // weapon it is. shift moves it sideways, so two flags on one card stand side by side.
+// The flag is drawn for play, its pointer under the box, down at its sister; under a card the
+// pointer is mirrored to stand on the box and point up at the card.
 void DrawFlag(PictureId flag, int weapon, int shift, int offset, int a) {
   const auto card = static_cast<PictureId>(PIC_SELECT_WEAPON_1 + weapon);
   const int x = offset + kWeaponX[weapon] + (PictureWidth(card) - PictureWidth(flag)) / 2 + shift;
   const int y = weaponSelect.weaponY[weapon] + PictureHeight(card) + kFlagGap;
-  DrawPicture(flag, static_cast<float>(x), static_cast<float>(y), a);
+  const int width = PictureWidth(flag), height = PictureHeight(flag);
+  const int pointerRows = height - kFlagBoxRows;
+  DrawPicturePart(flag, platform::Rect{0, 0, width, kFlagBoxRows}, static_cast<float>(x),
+                  static_cast<float>(y + pointerRows - 1), a);
+  DrawPictureScaled(flag, platform::Rect{0, kFlagBoxRows, width, height}, platform::Vector2{1, -1},
+                    static_cast<float>(x), static_cast<float>(y + pointerRows), a);
 }
 
 void Draw(int a) {
