@@ -37,9 +37,9 @@ for _ in $(seq 50); do
 done
 export DISPLAY=":$(head -n 1 "$display_file")"
 
-./scripts/wine-run.sh wineboot -i
-# One wineserver for the whole run: each test process would otherwise start its own.
+# One wineserver for the whole run, started first: each test process would otherwise start its own.
 /usr/lib/wine/wineserver64 -p
+./scripts/wine-run.sh wineboot -i
 ctest --test-dir build-win64 --output-on-failure -j2 --timeout 300
 ran=$(grep -ho '^\[  PASSED  \] [0-9]* test' build-win64/Testing/Temporary/LastTest.log | awk '{s += $4} END {print s + 0}')
 echo "test-windows: $ran tests passed under Wine"

@@ -1,5 +1,5 @@
-# The Windows list: the fake-backend suite cross-built and run under Wine (the emulator that
-# scripts/build-windows.sh names), and the Windows services' own tests.
+# The Windows list: the fake-backend suite cross-built and run under Wine (the toolchain file
+# names scripts/wine-run.sh as the emulator), and the Windows services' own tests.
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
