@@ -19,6 +19,8 @@ cmake --build build -j2 --target sorvani_data
 ./scripts/windows-deps.sh build-win64/deps
 cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DSORVANI_WERROR="$werror" \
   -DSORVANI_TESTS=ON -DSORVANI_NATIVE_BUILD="$PWD/build" "${launcher[@]}" >/dev/null
+# Removed first, so a program left from an earlier tree cannot stand in for one this tree builds.
+rm -f build-win64/sorvani.exe
 cmake --build build-win64 -j2
 
 if [[ ! -f build-win64/sorvani.exe ]]; then
