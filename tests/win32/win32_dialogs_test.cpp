@@ -9,7 +9,7 @@
 #include "platform/dialogs.h"
 #include "resources/dialog_templates.h"
 #include "platform/win32/win32_dialogs.h"
-#include "platform/win32/win32_text.h"
+#include "platform/win32/win32_wide.h"
 
 #include <commctrl.h>
 

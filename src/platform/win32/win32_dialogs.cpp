@@ -4,7 +4,7 @@
 
 #include <commctrl.h>
 
-#include "platform/win32/win32_text.h"
+#include "platform/win32/win32_wide.h"
 
 namespace platform::win32 {
 

@@ -1,4 +1,5 @@
-// UTF-8 game texts to the UTF-16 the W calls take, and back, so they read right on any locale.
+// Whole UTF-8 game texts as the std::wstring the W calls take, and back; window handles as the
+// boundary's numbers.
 #pragma once
 
 #include <windows.h>
