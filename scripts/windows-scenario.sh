@@ -58,7 +58,8 @@ done
 
 # The run log in UTF-8, one line a line.
 log() { iconv -f CP932 -t UTF-8 "$work/game/sorvani.log" 2>/dev/null | tr -d '\r'; }
-tags() { log | grep '^\[' || true; }
+# The scene tags: lines whose text after the time stamp is a bracketed tag of its own.
+tags() { log | sed -n 's/^\[[0-9:.]*\] \(\[[a-z_]*\]\)$/\1/p'; }
 wait_for() {  # wait_for SECONDS TEXT: until the log holds the text
   local deadline=$((SECONDS + $1))
   while ((SECONDS < deadline)); do
@@ -92,15 +93,17 @@ xdotool keyup space
 sleep 1
 tap space  # START
 wait_tags 10 3 || fail "no weapon selection"
-sleep 1
+# Its pictures load slower under Wine; the choice counts only once the selection has faded in.
+sleep 2
 tap space  # the first weapon
 wait_tags 10 4 || fail "the run did not start"
-wait_for 10 "ステージ1 初期化開始" || fail "stage 1 was not set up"
+wait_for 30 "ステージ1 初期化開始" || fail "stage 1 was not set up"
 sleep 2
 
-# A second copy finds the first running, brings its window forward and leaves with 0.
+# A second copy finds the first running, brings its window forward and leaves with 0; "/d"
+# makes it log from its first line, before the settings would turn the log on.
 second=0
-(cd "$work/game" && timeout 60 "$wine" sorvani.exe >>"$work/wine.txt" 2>&1) || second=$?
+(cd "$work/game" && timeout 60 "$wine" sorvani.exe /d >>"$work/wine.txt" 2>&1) || second=$?
 ((second == 0)) || fail "the second copy ended with $second"
 wait_for 5 "多重起動を検知しました。起動を中止します。" || fail "the second copy did not log its stop"
 xdotool windowfocus --sync "$window" || true
