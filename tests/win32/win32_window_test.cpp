@@ -162,4 +162,21 @@ TEST_F(Win32WindowTest, WindowRequestsActOnTheRealWindow) {
   Pump();
 }
 
+TEST_F(Win32WindowTest, WindowsLeftOpenCloseWithTheServiceUnheardByTheGame) {
+  const std::string otherClass = className + "-left-open";
+  HWND native = nullptr;
+  {
+    Win32WindowSystem other;
+    ASSERT_TRUE(other.RegisterWindowClass(platform::WindowClass{otherClass.c_str(), RecordingProc, 0}));
+    native = other.NativeWindow(other.CreateMainWindow(otherClass.c_str(), "Sorvani", 640, 480));
+    ASSERT_NE(native, nullptr);
+    heard.clear();
+  }
+  EXPECT_FALSE(IsWindow(native));
+  EXPECT_TRUE(heard.empty()) << "heard message " << heard.front().message;
+  // The class went with it, so another service can take the name again.
+  Win32WindowSystem again;
+  EXPECT_TRUE(again.RegisterWindowClass(platform::WindowClass{otherClass.c_str(), RecordingProc, 0}));
+}
+
 }  // namespace

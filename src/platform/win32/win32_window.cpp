@@ -38,13 +38,24 @@ SIZE FrameSizeFor(int clientWidth, int clientHeight) {
 Win32WindowSystem::Win32WindowSystem(HINSTANCE instance) : instance_(instance) {}
 
 Win32WindowSystem::~Win32WindowSystem() {
-  for (const auto& record : classes_) {
-    // A window still open would call into a class record that is about to go.
-    while (HWND window = FindWindowA(record->name.c_str(), nullptr)) {
-      if (ClassOf(window) != record.get() || !::DestroyWindow(window)) break;
+  // What the game left open closes without the game hearing of it: its procedure may already
+  // have nothing left to answer with.
+  std::vector<HWND> open;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM list) {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&open));
+  for (HWND window : open) {
+    for (const auto& record : classes_) {
+      if (ClassOf(window) != record.get()) continue;
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      ::DestroyWindow(window);
     }
-    UnregisterClassW(Widen(record->name.c_str()).c_str(), instance_);
   }
+  for (const auto& record : classes_) UnregisterClassW(Widen(record->name.c_str()).c_str(), instance_);
 }
 
 bool Win32WindowSystem::RegisterWindowClass(const WindowClass& windowClass) {

@@ -18,7 +18,7 @@ namespace platform::win32 {
 class Win32WindowSystem final : public WindowSystem, public NativeWindows {
  public:
   explicit Win32WindowSystem(HINSTANCE instance = GetModuleHandleW(nullptr));
-  // Destroys what the game left open and unregisters its classes.
+  // Closes what the game left open, without sending it any message, and unregisters its classes.
   ~Win32WindowSystem() override;
 
   bool RegisterWindowClass(const WindowClass& windowClass) override;
