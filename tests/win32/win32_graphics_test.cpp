@@ -553,3 +553,37 @@ TEST_F(Win32GraphicsTest, ErrorTextsComeFromTheSystemInUtf8) {
 }
 
 }  // namespace
+
+namespace {
+
+// A full-screen device is lost when its application is switched away from, and can be reset
+// once it is back: the results the frame loop and the recovery act on.
+TEST_F(Win32GraphicsTest, FullScreenDeviceIsLostAwayAndResetWhenBack) {
+  sprite.reset();
+  device.reset();
+  parameters = PresentParameters{};
+  // The desktop's own mode: a virtual X screen offers no other.
+  parameters.backBufferWidth = static_cast<std::uint32_t>(GetSystemMetrics(SM_CXSCREEN));
+  parameters.backBufferHeight = static_cast<std::uint32_t>(GetSystemMetrics(SM_CYSCREEN));
+  parameters.backBufferFormat = platform::D3DFMT_X8R8G8B8;
+  parameters.backBufferCount = 1;
+  parameters.swapEffect = platform::D3DSWAPEFFECT_DISCARD;
+  const platform::HRESULT created = direct3d->CreateDevice(0, platform::D3DDEVTYPE_HAL, kWindow,
+                                                           D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &device);
+  ASSERT_EQ(created, D3D_OK) << std::hex << created;
+  ASSERT_EQ(device->CreateSprite(&sprite), D3D_OK);
+  EXPECT_EQ(device->Present(), D3D_OK);
+
+  SendMessageW(windows.hwnd, WM_ACTIVATEAPP, FALSE, 0);
+  EXPECT_EQ(device->Present(), D3DERR_DEVICELOST);
+  EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICELOST) << "not to be reset while away";
+  SendMessageW(windows.hwnd, WM_ACTIVATEAPP, TRUE, 0);
+  EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+  ASSERT_EQ(sprite->OnLostDevice(), D3D_OK);
+  ASSERT_EQ(device->Reset(parameters), D3D_OK);
+  ASSERT_EQ(sprite->OnResetDevice(), D3D_OK);
+  EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
+  EXPECT_EQ(device->Present(), D3D_OK);
+}
+
+}  // namespace
