@@ -373,6 +373,33 @@ TEST_F(Win32GraphicsTest, DrawingNeedsABegunBatchAndATextureOfThisDevice) {
   EXPECT_EQ(sprite->End(), D3D_OK);
 }
 
+// More draws than the batch and the vertex buffer hold, in short texture runs: every one lands.
+TEST_F(Win32GraphicsTest, ManyDrawsAcrossTextureRunsAllLand) {
+  std::unique_ptr<Texture> red = Picture(MakeBmp(1, 1, {0xFF000000 | kRed}));
+  std::unique_ptr<Texture> green = Picture(MakeBmp(1, 1, {0xFF000000 | kGreen}));
+  ASSERT_NE(red, nullptr);
+  ASSERT_NE(green, nullptr);
+  ASSERT_EQ(device->BeginScene(), D3D_OK);
+  device->Clear(D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  ASSERT_EQ(sprite->Begin(platform::D3DXSPRITE_ALPHABLEND), D3D_OK);
+  constexpr int kDraws = 5000;
+  for (int i = 0; i < kDraws; ++i) {
+    // Runs of three draws per texture.
+    Texture* texture = i / 3 % 2 == 0 ? red.get() : green.get();
+    const Vector2 at{static_cast<float>(i % 100), static_cast<float>(i / 100)};
+    ASSERT_EQ(sprite->Draw(texture, nullptr, nullptr, nullptr, 0, &at, 0xFFFFFFFF), D3D_OK) << i;
+  }
+  ASSERT_EQ(sprite->End(), D3D_OK);
+  ASSERT_EQ(device->EndScene(), D3D_OK);
+  const DecodedImage frame = Frame();
+  int wrong = 0;
+  for (int i = 0; i < kDraws; ++i) {
+    const std::uint32_t wanted = i / 3 % 2 == 0 ? kRed : kGreen;
+    if (At(frame, i % 100, i / 100) != wanted && ++wrong <= 5) ADD_FAILURE() << "draw " << i;
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 // A scene entered mid-frame releases the old picture set with its draws still in the batch.
 TEST_F(Win32GraphicsTest, TextureReleasedWhileBatchedStillDraws) {
   std::unique_ptr<Texture> texture = Picture(Corners());

@@ -30,8 +30,10 @@ HRESULT Win32Sprite::Create(IDirect3DDevice9* device, std::unique_ptr<Sprite>* o
 
 HRESULT Win32Sprite::MakeVertexBuffer() {
   if (vertexBuffer) return D3D_OK;
-  return device->CreateVertexBuffer(static_cast<UINT>(sizeof vertices), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
-                                    kVertexFormat, D3DPOOL_DEFAULT, vertexBuffer.GetAddressOf(), nullptr);
+  bufferQuads = 0;
+  return device->CreateVertexBuffer(static_cast<UINT>(sizeof vertices * kBufferedBatches),
+                                    D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kVertexFormat, D3DPOOL_DEFAULT,
+                                    vertexBuffer.GetAddressOf(), nullptr);
 }
 
 HRESULT Win32Sprite::Begin(std::uint32_t flags) {
@@ -124,14 +126,23 @@ HRESULT Win32Sprite::Draw(Texture* texture, const Rect* source, const Vector2* s
 
 HRESULT Win32Sprite::Flush() {
   if (quads == 0) return D3D_OK;
-  const UINT bytes = static_cast<UINT>(quads * kVerticesPerQuad * sizeof(Vertex));
+  DWORD lockFlags = D3DLOCK_NOOVERWRITE;
+  if (bufferQuads + quads > kQuadsPerBatch * kBufferedBatches) {
+    bufferQuads = 0;
+    lockFlags = D3DLOCK_DISCARD;
+  }
+  const UINT vertexSize = sizeof(Vertex);
+  const UINT offset = static_cast<UINT>(bufferQuads * kVerticesPerQuad) * vertexSize;
+  const UINT bytes = static_cast<UINT>(quads * kVerticesPerQuad) * vertexSize;
   void* locked = nullptr;
-  HRESULT hr = vertexBuffer->Lock(0, bytes, &locked, D3DLOCK_DISCARD);
+  HRESULT hr = vertexBuffer->Lock(offset, bytes, &locked, lockFlags);
   if (FAILED(hr)) return hr;
   std::memcpy(locked, vertices.data(), bytes);
   vertexBuffer->Unlock();
   device->SetTexture(0, batchTexture.Get());
-  hr = device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, static_cast<UINT>(quads * 2));
+  hr = device->DrawPrimitive(D3DPT_TRIANGLELIST, static_cast<UINT>(bufferQuads * kVerticesPerQuad),
+                             static_cast<UINT>(quads * 2));
+  bufferQuads += quads;
   quads = 0;
   return hr;
 }

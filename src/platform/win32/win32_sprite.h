@@ -36,6 +36,9 @@ class Win32Sprite final : public Sprite {
   };
   static constexpr std::size_t kQuadsPerBatch = 256;
   static constexpr std::size_t kVerticesPerQuad = 6;
+  // Batches are appended to the buffer and the driver asked to rename it only when it is full,
+  // so a frame of many short texture runs does not make it wait on the buffer it is drawing.
+  static constexpr std::size_t kBufferedBatches = 8;
 
   explicit Win32Sprite(IDirect3DDevice9* device);
   HRESULT MakeVertexBuffer();
@@ -45,6 +48,7 @@ class Win32Sprite final : public Sprite {
   Microsoft::WRL::ComPtr<IDirect3DVertexBuffer9> vertexBuffer;
   std::array<Vertex, kQuadsPerBatch * kVerticesPerQuad> vertices{};
   std::size_t quads = 0;
+  std::size_t bufferQuads = 0;  // where the next batch goes in the vertex buffer
   // Held, since a scene entered mid-frame can release a picture set with draws still queued.
   Microsoft::WRL::ComPtr<IDirect3DTexture9> batchTexture;
   bool begun = false;
