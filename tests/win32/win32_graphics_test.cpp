@@ -567,6 +567,57 @@ TEST_F(Win32GraphicsTest, DeviceFontKeepsTheGdiFontsDescriptionAfterItGoes) {
   EXPECT_EQ(font->OnResetDevice(), D3D_OK);
 }
 
+// Text goes through the sprite like any picture: ink in the colour asked for, inside the text's
+// own box, and the same once the cache has turned over many times.
+TEST_F(Win32GraphicsTest, DeviceFontDrawsTextInItsColour) {
+  FontDesc desc;
+  desc.height = 20;
+  desc.weight = 600;
+  desc.charSet = 128;
+  desc.outputPrecision = 4;
+  desc.quality = 4;
+  desc.pitchAndFamily = 1;
+  desc.faceName = "ＭＳ ゴシック";
+  const GdiFont gdiFont = graphics.CreateGdiFont(desc);
+  ASSERT_NE(gdiFont, 0u);
+  std::unique_ptr<Font> font;
+  ASSERT_EQ(device->CreateFontFromGdi(gdiFont, &font), D3D_OK);
+  graphics.DeleteGdiFont(gdiFont);
+  auto& text = static_cast<win32::Win32Font&>(*font);
+
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    device->Clear(D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    ASSERT_EQ(sprite->Begin(platform::D3DXSPRITE_ALPHABLEND), D3D_OK);
+    // Enough other texts between rounds to push the first two out of the cache.
+    for (int other = 0; other < 20 * round; ++other) {
+      ASSERT_EQ(text.DrawText(sprite.get(), std::to_string(other).c_str(), 300, 300, 0xFFFFFFFF), D3D_OK);
+    }
+    ASSERT_EQ(text.DrawText(sprite.get(), "HIT", 10, 10, 0xFFFF0000), D3D_OK);
+    ASSERT_EQ(text.DrawText(sprite.get(), "時間", 10, 50, 0xFF00FF00), D3D_OK);
+    ASSERT_EQ(sprite->End(), D3D_OK);
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+    const DecodedImage frame = Frame();
+    int redInk = 0, greenInk = 0, stray = 0;
+    for (int y = 0; y < 100; ++y) {
+      for (int x = 0; x < 200; ++x) {
+        const std::uint32_t pixel = At(frame, x, y);
+        if (pixel == kBlack) continue;
+        const bool red = (pixel & 0x00FFFF) == 0 && y >= 10 && y < 40;
+        const bool green = (pixel & 0xFF00FF) == 0 && y >= 50 && y < 80;
+        redInk += red;
+        greenInk += green;
+        stray += !red && !green;
+      }
+    }
+    EXPECT_GT(redInk, 20);
+    EXPECT_GT(greenInk, 20);
+    EXPECT_EQ(stray, 0);
+  }
+  EXPECT_EQ(text.DrawText(nullptr, "HIT", 0, 0, 0xFFFFFFFF), D3DERR_INVALIDCALL);
+}
+
 TEST_F(Win32GraphicsTest, ErrorTextsComeFromTheSystemInUtf8) {
   char text[256];
   ASSERT_TRUE(graphics.FormatErrorMessage(ERROR_FILE_NOT_FOUND, text, sizeof text));

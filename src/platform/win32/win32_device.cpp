@@ -244,7 +244,7 @@ HRESULT Win32Device::CreateTextureFromMemory(const void* data, std::size_t size,
 }
 
 HRESULT Win32Device::CreateFontFromGdi(GdiFont font, std::unique_ptr<Font>* out) {
-  return Win32Font::Create(fonts.Find(font), out);
+  return Win32Font::Create(device.Get(), fonts.Find(font), out);
 }
 
 }  // namespace platform::win32
