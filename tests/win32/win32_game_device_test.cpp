@@ -29,7 +29,7 @@ namespace {
 class DrawingBackend final : public fake::FakeBackend, public platform::win32::NativeWindows {
  public:
   platform::Graphics& Gfx() override { return real; }
-  HWND NativeWindow(platform::WindowHandle window) const override { return window == gameWindow ? hwnd : nullptr; }
+  HWND NativeWindow(platform::WindowHandle handle) const override { return handle == gameWindow ? hwnd : nullptr; }
 
   platform::win32::Win32Graphics real{*this};
   platform::WindowHandle gameWindow = platform::kNoWindow;

@@ -500,8 +500,8 @@ TEST_F(Win32GraphicsTest, ScreenshotIsAnUncompressedBmpOfTheFrame) {
   }
   std::remove(path.c_str());
   ASSERT_EQ(file.size(), 54u + 640u * 3u * 480u);
-  auto word = [&](std::size_t at) { return std::uint32_t(file[at]) | std::uint32_t(file[at + 1]) << 8; };
-  auto dword = [&](std::size_t at) { return word(at) | word(at + 2) << 16; };
+  auto word = [&](std::size_t offset) { return std::uint32_t(file[offset]) | std::uint32_t(file[offset + 1]) << 8; };
+  auto dword = [&](std::size_t offset) { return word(offset) | word(offset + 2) << 16; };
   EXPECT_EQ(file[0], 'B');
   EXPECT_EQ(file[1], 'M');
   EXPECT_EQ(dword(2), file.size());
@@ -511,8 +511,8 @@ TEST_F(Win32GraphicsTest, ScreenshotIsAnUncompressedBmpOfTheFrame) {
   EXPECT_EQ(word(28), 24u);
   EXPECT_EQ(dword(30), 0u) << "uncompressed";
   auto pixel = [&](int x, int y) {
-    const std::size_t at = 54 + static_cast<std::size_t>(479 - y) * 640 * 3 + static_cast<std::size_t>(x) * 3;
-    return std::uint32_t(file[at + 2]) << 16 | std::uint32_t(file[at + 1]) << 8 | file[at];
+    const std::size_t offset = 54 + static_cast<std::size_t>(479 - y) * 640 * 3 + static_cast<std::size_t>(x) * 3;
+    return std::uint32_t(file[offset + 2]) << 16 | std::uint32_t(file[offset + 1]) << 8 | file[offset];
   };
   EXPECT_EQ(Hex(pixel(0, 0)), Hex(kRed));
   EXPECT_EQ(Hex(pixel(1, 0)), Hex(kGreen));

@@ -21,7 +21,7 @@ std::uint32_t NextPowerOfTwo(std::uint32_t value) {
   return power;
 }
 
-// One pixel of a surface the back buffer can be in, as ARGB.
+// One row of a surface in a format the back buffer can have, as ARGB.
 bool ReadSurfaceRow(D3DFORMAT format, const unsigned char* row, std::uint32_t width, std::uint32_t* out) {
   switch (format) {
     case ::D3DFMT_A8R8G8B8:
@@ -127,11 +127,17 @@ HRESULT Win32Device::ReadRenderTarget(DecodedImage* out) {
   D3DSURFACE_DESC desc{};
   hr = target->GetDesc(&desc);
   if (FAILED(hr)) return hr;
-  ComPtr<IDirect3DSurface9> copy;
-  hr = device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
-                                           copy.GetAddressOf(), nullptr);
-  if (FAILED(hr)) return hr;
-  hr = device->GetRenderTargetData(target.Get(), copy.Get());
+  // The system-memory copy is kept for the next shot; it survives a reset.
+  D3DSURFACE_DESC kept{};
+  if (!readBack || FAILED(readBack->GetDesc(&kept)) || kept.Width != desc.Width || kept.Height != desc.Height ||
+      kept.Format != desc.Format) {
+    readBack.Reset();
+    hr = device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
+                                             readBack.GetAddressOf(), nullptr);
+    if (FAILED(hr)) return hr;
+  }
+  IDirect3DSurface9* copy = readBack.Get();
+  hr = device->GetRenderTargetData(target.Get(), copy);
   if (FAILED(hr)) return hr;
   try {
     out->pixels.resize(static_cast<std::size_t>(desc.Width) * desc.Height);
@@ -159,24 +165,24 @@ HRESULT Win32Device::SaveRenderTargetToBmp(const char* path) {
   wchar_t widePath[MAX_PATH];
   if (!Utf8ToWide(path, widePath, MAX_PATH)) return D3DERR_INVALIDCALL;
   // Kept between shots: with screenshots on, every drawn frame comes here.
-  HRESULT hr = ReadRenderTarget(&frame);
+  HRESULT hr = ReadRenderTarget(&shot);
   if (FAILED(hr)) return hr;
 
-  const std::uint32_t rowBytes = (frame.width * 3 + 3) & ~3u;
-  const std::uint32_t imageBytes = rowBytes * frame.height;
+  const std::uint32_t rowBytes = (shot.width * 3 + 3) & ~3u;
+  const std::uint32_t imageBytes = rowBytes * shot.height;
   unsigned char header[54] = {'B', 'M'};
   PutDword(header + 2, 54 + imageBytes);
   PutDword(header + 10, 54);
   PutDword(header + 14, 40);
-  PutDword(header + 18, frame.width);
-  PutDword(header + 22, frame.height);
+  PutDword(header + 18, shot.width);
+  PutDword(header + 22, shot.height);
   PutWord(header + 26, 1);
   PutWord(header + 28, 24);
   PutDword(header + 34, imageBytes);
   PutDword(header + 38, 2835);  // 72 dots per inch
   PutDword(header + 42, 2835);
   try {
-    row.resize(rowBytes);
+    shotRow.resize(rowBytes);
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
@@ -184,14 +190,14 @@ HRESULT Win32Device::SaveRenderTargetToBmp(const char* path) {
   FILE* file = _wfopen(widePath, L"wb");
   if (!file) return E_FAIL;
   bool written = std::fwrite(header, sizeof header, 1, file) == 1;
-  for (std::uint32_t y = frame.height; written && y-- > 0;) {
-    const std::uint32_t* pixels = frame.pixels.data() + static_cast<std::size_t>(y) * frame.width;
-    for (std::uint32_t x = 0; x < frame.width; ++x) {
-      row[3 * x] = static_cast<unsigned char>(pixels[x]);
-      row[3 * x + 1] = static_cast<unsigned char>(pixels[x] >> 8);
-      row[3 * x + 2] = static_cast<unsigned char>(pixels[x] >> 16);
+  for (std::uint32_t y = shot.height; written && y-- > 0;) {
+    const std::uint32_t* pixels = shot.pixels.data() + static_cast<std::size_t>(y) * shot.width;
+    for (std::uint32_t x = 0; x < shot.width; ++x) {
+      shotRow[3 * x] = static_cast<unsigned char>(pixels[x]);
+      shotRow[3 * x + 1] = static_cast<unsigned char>(pixels[x] >> 8);
+      shotRow[3 * x + 2] = static_cast<unsigned char>(pixels[x] >> 16);
     }
-    written = std::fwrite(row.data(), rowBytes, 1, file) == 1;
+    written = std::fwrite(shotRow.data(), rowBytes, 1, file) == 1;
   }
   if (std::fclose(file) != 0) written = false;
   return written ? D3D_OK : E_FAIL;

@@ -71,8 +71,9 @@ class Win32Device final : public Device {
   Win32ImageDecoder& images;
   const Win32GdiFonts& fonts;
   D3DCAPS9 caps{};
-  DecodedImage frame;              // the last screenshot's pixels
-  std::vector<unsigned char> row;  // and one of its rows as stored
+  Microsoft::WRL::ComPtr<IDirect3DSurface9> readBack;
+  DecodedImage shot;                   // the last screenshot's pixels
+  std::vector<unsigned char> shotRow;  // and one of its rows as stored
 };
 
 }  // namespace platform::win32
