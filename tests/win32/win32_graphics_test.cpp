@@ -258,6 +258,18 @@ TEST_F(Win32GraphicsTest, DeviceOnAPlainWindowClearsPresentsAndKeepsTheFrame) {
 // Failures are Direct3D's own results and leave no device behind. (Wine takes far more than
 // Windows does, the reference device and odd formats included; an adapter that is not there
 // it refuses as well.)
+// A present that waited for a 60 Hz display would halve the game's 58.8 steps per second, and
+// a discarding swap could leave the screenshot, taken after Present, anything at all.
+TEST_F(Win32GraphicsTest, PresentNeitherWaitsForTheDisplayNorDiscardsTheFrame) {
+  Microsoft::WRL::ComPtr<IDirect3DSwapChain9> swapChain;
+  ASSERT_EQ(Native().Native()->GetSwapChain(0, swapChain.GetAddressOf()), D3D_OK);
+  D3DPRESENT_PARAMETERS used{};
+  ASSERT_EQ(swapChain->GetPresentParameters(&used), D3D_OK);
+  EXPECT_EQ(used.PresentationInterval, static_cast<UINT>(D3DPRESENT_INTERVAL_IMMEDIATE));
+  EXPECT_EQ(used.SwapEffect, D3DSWAPEFFECT_COPY);
+  EXPECT_EQ(used.BackBufferCount, 1u);
+}
+
 TEST_F(Win32GraphicsTest, CreationFailuresAreDirect3DsOwnAndLeaveNoDevice) {
   std::unique_ptr<Device> other;
   PresentParameters windowed = parameters;

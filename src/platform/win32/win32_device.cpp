@@ -94,6 +94,13 @@ D3DPRESENT_PARAMETERS NativePresentParameters(const PresentParameters& parameter
   return native;
 }
 
+void KeepPresentationIntervalSupported(const D3DCAPS9& caps, std::uint32_t wanted, D3DPRESENT_PARAMETERS* native) {
+  if (native->PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE &&
+      (caps.PresentationIntervals & D3DPRESENT_INTERVAL_IMMEDIATE) == 0) {
+    native->PresentationInterval = wanted;
+  }
+}
+
 Win32Device::Win32Device(ComPtr<IDirect3DDevice9> nativeDevice, const NativeWindows& windowSystem,
                          Win32ImageDecoder& decoder, const Win32GdiFonts& fontTable)
     : device(std::move(nativeDevice)), windows(windowSystem), images(decoder), fonts(fontTable) {
@@ -114,6 +121,7 @@ HRESULT Win32Device::TestCooperativeLevel() { return device->TestCooperativeLeve
 
 HRESULT Win32Device::Reset(const PresentParameters& parameters) {
   D3DPRESENT_PARAMETERS native = NativePresentParameters(parameters, windows.NativeWindow(parameters.deviceWindow));
+  KeepPresentationIntervalSupported(caps, parameters.presentationInterval, &native);
   return device->Reset(&native);
 }
 

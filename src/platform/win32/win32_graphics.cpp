@@ -50,6 +50,10 @@ HRESULT Win32Direct3D::CreateDevice(std::uint32_t adapter, DeviceType type, Wind
   if (!parameters || !out) return D3DERR_INVALIDCALL;
   out->reset();
   D3DPRESENT_PARAMETERS native = NativePresentParameters(*parameters, windows.NativeWindow(parameters->deviceWindow));
+  D3DCAPS9 caps{};
+  if (SUCCEEDED(direct3d->GetDeviceCaps(adapter, static_cast<D3DDEVTYPE>(type), &caps))) {
+    KeepPresentationIntervalSupported(caps, parameters->presentationInterval, &native);
+  }
   ComPtr<IDirect3DDevice9> device;
   const HRESULT hr = direct3d->CreateDevice(adapter, static_cast<D3DDEVTYPE>(type), windows.NativeWindow(focusWindow),
                                             behaviourFlags, &native, device.GetAddressOf());
@@ -69,6 +73,9 @@ std::unique_ptr<Direct3D> Win32Graphics::CreateDirect3D(std::uint32_t sdkVersion
   if (sdkVersion != kDirect3DSdkVersion) return nullptr;
   ComPtr<IDirect3D9> direct3d;
   direct3d.Attach(Direct3DCreate9(sdkVersion));
+  // The game names the version of its own day; a runtime that holds to its headers' number
+  // gets that one instead.
+  if (!direct3d) direct3d.Attach(Direct3DCreate9(D3D_SDK_VERSION));
   if (!direct3d) return nullptr;
   return std::make_unique<Win32Direct3D>(std::move(direct3d), windows, images, fonts);
 }
