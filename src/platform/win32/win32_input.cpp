@@ -130,11 +130,11 @@ class Win32DirectInput final : public DirectInput {
     return directInput_->EnumDevices(
         DIDEVTYPE_JOYSTICK,
         [](LPCDIDEVICEINSTANCEA instance, LPVOID data) -> BOOL {
-          auto& context = *static_cast<Context*>(data);
+          auto& found = *static_cast<Context*>(data);
           DeviceInstance device;
-          device.id = context.self->IdOf(instance->guidInstance);
+          device.id = found.self->IdOf(instance->guidInstance);
           lstrcpynA(device.name, instance->tszProductName, sizeof device.name);
-          return (*context.callback)(device) ? DIENUM_CONTINUE : DIENUM_STOP;
+          return (*found.callback)(device) ? DIENUM_CONTINUE : DIENUM_STOP;
         },
         &context, DIEDFL_ATTACHEDONLY);
   }

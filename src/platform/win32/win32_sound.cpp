@@ -30,7 +30,7 @@ class Win32Event final : public Event {
 
 // Buffers keep the device alive: DirectSound takes every buffer with it when the device goes.
 struct DeviceRef {
-  explicit DeviceRef(IDirectSound* device) : device(device) {}
+  explicit DeviceRef(IDirectSound* created) : device(created) {}
   ~DeviceRef() { device->Release(); }
   DeviceRef(const DeviceRef&) = delete;
   DeviceRef& operator=(const DeviceRef&) = delete;
