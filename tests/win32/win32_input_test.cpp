@@ -1,6 +1,8 @@
 // Input on the Windows backend, on DirectInput itself: the keyboard device reads keys sent to
 // the system while its window is in front, the key state of the keyboard-only mode follows the
 // thread's messages, and acquisition and joystick enumeration answer as DirectInput does.
+#include "platform/win32/win32_input.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +10,6 @@
 #include <thread>
 
 #include "platform/input.h"
-#include "platform/win32/win32_input.h"
 
 namespace {
 
@@ -157,8 +158,7 @@ TEST_F(Win32InputTest, ReadsNeedAnAcquiredKeyboardAndTheGameFormat) {
   std::uint8_t keys[platform::kKeyboardStateSize];
   EXPECT_EQ(keyboard->Acquire(), platform::DIERR_INVALIDPARAM);  // no data format yet
   ASSERT_EQ(keyboard->SetDataFormat(platform::DataFormat::kKeyboard), platform::DI_OK);
-  ASSERT_EQ(keyboard->SetCooperativeLevel(1, platform::DISCL_EXCLUSIVE | platform::DISCL_FOREGROUND),
-            platform::DI_OK);
+  ASSERT_EQ(keyboard->SetCooperativeLevel(1, platform::DISCL_EXCLUSIVE | platform::DISCL_FOREGROUND), platform::DI_OK);
   EXPECT_EQ(keyboard->GetDeviceState(sizeof keys, keys), platform::DIERR_NOTACQUIRED);
   ASSERT_EQ(keyboard->Acquire(), platform::DI_OK);
   EXPECT_EQ(keyboard->GetDeviceState(100, keys), platform::DIERR_INVALIDPARAM);

@@ -3,6 +3,8 @@
 // device, and volume, status and DirectSound's refusals come back as the game reads them.
 // The output device is an ALSA file device named by the test script (SORVANI_SOUND_CAPTURE);
 // without a device the tests that need one are skipped.
+#include "platform/win32/win32_sound.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,7 +17,6 @@
 #include <vector>
 
 #include "platform/sound.h"
-#include "platform/win32/win32_sound.h"
 
 namespace {
 
@@ -114,8 +115,8 @@ class Win32SoundTest : public ::testing::Test {
   std::unique_ptr<platform::DirectSound> device;
 };
 
-#define REQUIRE_DEVICE()                                                                         \
-  do {                                                                                           \
+#define REQUIRE_DEVICE()                                                                                \
+  do {                                                                                                  \
     if (!OpenDevice()) GTEST_SKIP() << "no sound device (run with the test script's ALSA file device)"; \
   } while (0)
 

@@ -61,8 +61,8 @@ void WriteMaskedWave(const std::string& path, const std::vector<std::int16_t>& s
   put32(dataBytes);
   for (std::int16_t s : samples) put16(static_cast<std::uint16_t>(s));
   for (auto& b : bytes) b ^= sslib2::kMusicFileMask;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string CapturePath() {

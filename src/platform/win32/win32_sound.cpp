@@ -84,7 +84,9 @@ class Win32SoundBuffer final : public SoundBuffer {
   }
 
   HRESULT Unlock(void* first, std::uint32_t firstBytes, void* second, std::uint32_t secondBytes) override {
-    if (first && lockedFirst_) MarkWritten(lockedAt_ + static_cast<std::uint32_t>(static_cast<const unsigned char*>(first) - lockedFirst_), firstBytes);
+    if (first && lockedFirst_)
+      MarkWritten(lockedAt_ + static_cast<std::uint32_t>(static_cast<const unsigned char*>(first) - lockedFirst_),
+                  firstBytes);
     if (second) MarkWritten(0, secondBytes);  // a wrapped lock goes on at the buffer's start
     return buffer_->Unlock(first, firstBytes, second, secondBytes);
   }
@@ -275,8 +277,7 @@ HANDLE NativeEvent(Event* event) {
   return native ? native->Handle() : nullptr;
 }
 
-Win32Sound::Win32Sound(const NativeWindows& windows)
-    : windows_(windows), watch_(std::make_shared<UnderrunWatch>()) {}
+Win32Sound::Win32Sound(const NativeWindows& windows) : windows_(windows), watch_(std::make_shared<UnderrunWatch>()) {}
 
 Win32Sound::~Win32Sound() = default;
 
