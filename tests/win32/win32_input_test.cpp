@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "platform/input.h"
@@ -63,6 +64,31 @@ void SendVirtualKey(WORD key, bool down) {
   input.ki.wVk = key;
   input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
   ASSERT_EQ(SendInput(1, &input, sizeof input), 1u);
+}
+
+// xdotool run from inside Wine, which starts Unix programs as they are (though it does not
+// hand back their exit codes); false when it is not there.
+bool RunXdotool(const std::string& arguments) {
+  const char* program = "Z:\\usr\\bin\\xdotool";
+  if (GetFileAttributesA(program) == INVALID_FILE_ATTRIBUTES) return false;
+  std::string command = std::string(program) + " " + arguments;
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE nowhere = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;  // the window ids search prints are no business of the test log
+  startup.hStdOutput = nowhere;
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION process{};
+  const bool started =
+      CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+  if (started) {
+    WaitForSingleObject(process.hProcess, 10000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  CloseHandle(nowhere);
+  return started;
 }
 
 class Win32InputTest : public ::testing::Test {
@@ -133,6 +159,19 @@ TEST_F(Win32InputTest, KeyboardReadsTheScanCodesOfHeldKeys) {
   EXPECT_EQ(HeldKeys(), (std::vector<int>{platform::DIK_NUMPAD9, platform::DIK_RCONTROL, platform::DIK_LEFT}));
   for (std::uint8_t code : {platform::DIK_NUMPAD9, platform::DIK_LEFT, platform::DIK_RCONTROL})
     SendScanCode(code, false);
+  Pump(100);
+  EXPECT_EQ(HeldKeys(), std::vector<int>{});
+}
+
+// The whole way in: keys pressed on the X server, through Wine's X driver, to DirectInput.
+TEST_F(Win32InputTest, KeyboardReadsKeysPressedOnTheDisplay) {
+  OpenKeyboard();
+  if (!RunXdotool("search --name \"^input test$\" windowfocus --sync")) GTEST_SKIP() << "no xdotool here";
+  Pump(100);
+  ASSERT_TRUE(RunXdotool("keydown x Right KP_Enter"));
+  Pump(100);
+  EXPECT_EQ(HeldKeys(), (std::vector<int>{platform::DIK_X, 0x9C, platform::DIK_RIGHT}));  // 0x9C: numpad Enter
+  ASSERT_TRUE(RunXdotool("keyup x Right KP_Enter"));
   Pump(100);
   EXPECT_EQ(HeldKeys(), std::vector<int>{});
 }
