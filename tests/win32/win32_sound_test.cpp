@@ -264,10 +264,25 @@ TEST_F(Win32SoundTest, WhatAStaticBufferPlaysReachesTheDeviceAtItsVolume) {
   }
 }
 
-TEST_F(Win32SoundTest, VolumeAndStatusAnswerAsDirectSoundDoes) {
+TEST_F(Win32SoundTest, LocksVolumeAndStatusAnswerAsDirectSoundDoes) {
   REQUIRE_DEVICE();
   auto buffer = MakeBuffer(platform::DSBCAPS_STATIC | platform::DSBCAPS_CTRLVOLUME, 4410 * 2, Pcm(44100, 1, 16));
   ASSERT_NE(buffer, nullptr);
+  // A lock past the end goes on at the start; without a second pointer it stops at the end.
+  void *first = nullptr, *second = nullptr;
+  std::uint32_t firstBytes = 0, secondBytes = 0;
+  ASSERT_EQ(buffer->Lock(8000, 1000, &first, &firstBytes, &second, &secondBytes, 0), platform::DS_OK);
+  EXPECT_EQ(firstBytes, 820u);
+  EXPECT_NE(second, nullptr);
+  EXPECT_EQ(secondBytes, 180u);
+  ASSERT_EQ(buffer->Unlock(first, firstBytes, second, secondBytes), platform::DS_OK);
+  ASSERT_EQ(buffer->Lock(8000, 1000, &first, &firstBytes, nullptr, nullptr, 0), platform::DS_OK);
+  EXPECT_EQ(firstBytes, 820u);
+  ASSERT_EQ(buffer->Unlock(first, firstBytes, nullptr, 0), platform::DS_OK);
+  ASSERT_EQ(buffer->Lock(0, 0, &first, &firstBytes, nullptr, nullptr, platform::DSBLOCK_ENTIREBUFFER), platform::DS_OK);
+  EXPECT_EQ(firstBytes, 8820u);
+  ASSERT_EQ(buffer->Unlock(first, firstBytes, nullptr, 0), platform::DS_OK);
+
   std::int32_t volume = 1;
   ASSERT_EQ(buffer->GetVolume(&volume), platform::DS_OK);
   EXPECT_EQ(volume, platform::DSBVOLUME_MAX);

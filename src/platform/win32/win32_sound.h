@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <memory>
 
-// The platform's names come first: the Windows headers define several of them as macros.
-#include "platform/sound.h"
+// The result codes come before the Windows headers, which define several of their names as
+// macros; windows.h renames CreateEvent to its A or W form, which would hide the service's own
+// call, so the name is freed again before the service is declared, whichever came first.
+#include "platform/result.h"
 #include "platform/win32/win32_native_window.h"
-
-// windows.h renames CreateEvent to its A or W form, which would hide the service's own call.
 #undef CreateEvent
+#include "platform/sound.h"
 
 namespace platform::win32 {
 
