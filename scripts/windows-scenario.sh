@@ -60,10 +60,12 @@ done
 log() { iconv -f CP932 -t UTF-8 "$work/game/sorvani.log" 2>/dev/null | tr -d '\r'; }
 # The scene tags: lines whose text after the time stamp is a bracketed tag of its own.
 tags() { log | sed -n 's/^\[[0-9:.]*\] \(\[[a-z_]*\]\)$/\1/p'; }
+# Reads the whole log: grep -q would stop early and fail the pipe under pipefail.
+holds() { log | grep -F -- "$1" >/dev/null; }
 wait_for() {  # wait_for SECONDS TEXT: until the log holds the text
   local deadline=$((SECONDS + $1))
   while ((SECONDS < deadline)); do
-    log | grep -qF -- "$2" && return 0
+    holds "$2" && return 0
     sleep 0.1
   done
   return 1
@@ -80,6 +82,16 @@ tap() {
   xdotool keydown "$1"; sleep 0.15
   xdotool keyup "$1"; sleep 0.15
 }
+# A menu counts a press only once it has faded in, which takes longer while Wine loads the
+# scene's pictures: pressed again until the next scene comes, a few times at most.
+press_until() {  # press_until KEY COUNT
+  local try
+  for try in 1 2 3 4 5 6; do
+    tap "$1"
+    wait_tags 3 "$2" && return 0
+  done
+  return 1
+}
 
 (cd "$work/game" && exec "$wine" sorvani.exe >>"$work/wine.txt" 2>&1) &
 game=$!
@@ -91,12 +103,9 @@ xdotool keydown space
 wait_tags 30 2 || { xdotool keyup space; fail "the title did not come"; }
 xdotool keyup space
 sleep 1
-tap space  # START
-wait_tags 10 3 || fail "no weapon selection"
-# Its pictures load slower under Wine; the choice counts only once the selection has faded in.
-sleep 2
-tap space  # the first weapon
-wait_tags 10 4 || fail "the run did not start"
+press_until space 3 || fail "no weapon selection"  # START
+sleep 1
+press_until space 4 || fail "the run did not start"  # the first weapon
 wait_for 30 "ステージ1 初期化開始" || fail "stage 1 was not set up"
 sleep 2
 
@@ -111,13 +120,12 @@ sleep 1
 
 # Tapped, the pause opens its menu after the fade-in; the second choice goes back to the title.
 tap Escape
-sleep 1
+sleep 1.5
 tap Down
-tap space
-wait_tags 10 5 || fail "the pause menu did not lead back to the title"
-sleep 1
+press_until space 5 || fail "the pause menu did not lead back to the title"
+sleep 1.5
 tap Escape  # the cursor jumps to EXIT
-tap space
+press_until space 6 || fail "EXIT did not lead to the program's end"
 
 status=0
 deadline=$((SECONDS + 30))
@@ -133,11 +141,11 @@ for line in "Direct3Dの初回呼び出しです" "Direct3D初期化処理終了
   "DirectSoundオブジェクトを作成しています" "DirectSoundとウェーブクラスの接続を試行しています" \
   "DirectInputオブジェクト作成" "DirectInputデバイス作成" "DirectInputモード設定" \
   "BGM(svdata03.mx)準備中..." "BGM開始完了" "WM_DESTROY受信" "アプリケーションを終了します"; do
-  log | grep -qF -- "$line" || fail "the run log lacks \"$line\""
+  holds "$line" || fail "the run log lacks \"$line\""
 done
 for line in "DirectSoundオブジェクトの作成に失敗。音なしモードで起動します" \
   "DirectInputオブジェクト作成に失敗。キーボードモードで再起動"; do
-  log | grep -qF -- "$line" && fail "the run log has \"$line\""
+  holds "$line" && fail "the run log has \"$line\""
 done
 python3 - "$work/audio.raw" <<'PY' || fail "no sound reached the audio device"
 import sys
