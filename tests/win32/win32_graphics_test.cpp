@@ -470,6 +470,28 @@ TEST_F(Win32GraphicsTest, PicturesComeInEveryFormatTheLinuxBuildReads) {
   }
 }
 
+TEST(Win32TextureSizeTest, PaddedOnlyWhereTheDeviceNeedsIt) {
+  struct Case {
+    DWORD textureCaps;
+    std::uint32_t width, height, wantedWidth, wantedHeight;
+  };
+  const Case cases[] = {
+      {0, 320, 120, 320, 120},
+      {D3DPTEXTURECAPS_POW2, 320, 120, 512, 128},
+      {D3DPTEXTURECAPS_POW2, 256, 1, 256, 1},
+      {D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_NONPOW2CONDITIONAL, 320, 120, 320, 120},
+      {D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_SQUAREONLY, 320, 120, 512, 512},
+  };
+  for (const Case& test : cases) {
+    D3DCAPS9 caps{};
+    caps.TextureCaps = test.textureCaps;
+    std::uint32_t width = test.width, height = test.height;
+    win32::TextureSizeFor(caps, &width, &height);
+    EXPECT_EQ(width, test.wantedWidth) << "caps " << std::hex << test.textureCaps;
+    EXPECT_EQ(height, test.wantedHeight) << "caps " << std::hex << test.textureCaps;
+  }
+}
+
 TEST_F(Win32GraphicsTest, BadPictureBytesAreInvalidData) {
   const std::uint8_t garbage[] = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e', 0, 1, 2, 3};
   std::unique_ptr<Texture> texture;
