@@ -648,6 +648,24 @@ TEST_F(Win32GraphicsTest, ResetSucceedsOnlyOnceTheSpriteLetGoOfTheDevice) {
   EXPECT_EQ(device->Present(), D3D_OK);
 }
 
+// The program's exit destroys the window and presents its last frame before the device goes:
+// that present must not read as a loss the game would try to recover from.
+TEST_F(Win32GraphicsTest, DeviceOutlivingItsWindowIsNotLost) {
+  std::unique_ptr<Texture> texture = Picture(Corners());
+  ASSERT_NE(texture, nullptr);
+  ASSERT_TRUE(DestroyWindow(windows.hwnd));
+  windows.hwnd = nullptr;
+  const Vector2 at{0, 0};
+  DrawOver(0xFF000000, texture.get(), nullptr, nullptr, nullptr, 0, &at, 0xFFFFFFFF);
+  const platform::HRESULT presented = device->Present();
+  EXPECT_NE(presented, D3DERR_DEVICELOST) << std::hex << presented;
+  const platform::HRESULT level = device->TestCooperativeLevel();
+  EXPECT_NE(level, D3DERR_DEVICENOTRESET) << std::hex << level;
+  texture.reset();
+  sprite.reset();
+  device.reset();
+}
+
 TEST_F(Win32GraphicsTest, DeviceFontKeepsTheGdiFontsDescriptionAfterItGoes) {
   FontDesc desc;
   desc.height = 16;
