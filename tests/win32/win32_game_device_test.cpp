@@ -6,7 +6,6 @@
 #include "app/app.h"
 #include "app/frame_loop.h"
 #include "app/output_paths.h"
-#include "app/shift_jis.h"
 #include "game/game.h"
 #include "gfx/gfx.h"
 #include "input/input.h"
@@ -86,7 +85,12 @@ class Win32GameDeviceTest : public ::testing::Test {
   int Logged(const std::string& line) {
     std::ifstream file("sorvani.log", std::ios::binary);
     const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const std::string wanted = "] " + Utf8ToShiftJis(line) + "\r\n";
+    wchar_t wide[256];
+    char shiftJis[512];
+    const int units = MultiByteToWideChar(CP_UTF8, 0, line.c_str(), -1, wide, 256);
+    const int bytes = WideCharToMultiByte(932, 0, wide, units, shiftJis, sizeof shiftJis, nullptr, nullptr);
+    if (units == 0 || bytes == 0) ADD_FAILURE() << "cannot convert " << line;
+    const std::string wanted = "] " + std::string(shiftJis) + "\r\n";
     int count = 0;
     for (std::size_t at = log.find(wanted); at != std::string::npos; at = log.find(wanted, at + 1)) ++count;
     return count;

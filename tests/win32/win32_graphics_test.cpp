@@ -470,6 +470,103 @@ TEST_F(Win32GraphicsTest, PicturesComeInEveryFormatTheLinuxBuildReads) {
   }
 }
 
+// Windows has no TGA codec, so this reader is ours: every layout of the format on a 3x2 picture
+// whose rows are red-green-blue over white-black-grey.
+TEST(Win32TgaTest, EveryLayoutReadsTheSamePicture) {
+  const std::vector<std::uint32_t> wanted = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000, 0xFF808080};
+  auto header = [](std::uint8_t type, std::uint8_t depth, std::uint8_t descriptor, std::uint8_t mapEntries = 0) {
+    std::vector<std::uint8_t> file(18, 0);
+    file[1] = mapEntries ? 1 : 0;
+    file[2] = type;
+    file[5] = mapEntries;
+    file[7] = mapEntries ? 24 : 0;
+    file[12] = 3;
+    file[14] = 2;
+    file[16] = depth;
+    file[17] = descriptor;
+    return file;
+  };
+  auto bgr = [](std::vector<std::uint8_t>* file, std::uint32_t argb) {
+    file->push_back(static_cast<std::uint8_t>(argb));
+    file->push_back(static_cast<std::uint8_t>(argb >> 8));
+    file->push_back(static_cast<std::uint8_t>(argb >> 16));
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> file;
+  };
+  std::vector<Case> cases;
+  {  // top row first
+    Case test{"true colour, top down", header(2, 24, 0x20)};
+    for (std::uint32_t pixel : wanted) bgr(&test.file, pixel);
+    cases.push_back(test);
+  }
+  {  // bottom row first and right to left: the last pixel is stored first
+    Case test{"true colour, bottom up, right to left", header(2, 24, 0x10)};
+    for (int i = 5; i >= 0; --i) bgr(&test.file, wanted[static_cast<std::size_t>(i)]);
+    cases.push_back(test);
+  }
+  {  // run-length: a raw packet of four, then a run of two that crosses into nothing else
+    Case test{"run-length true colour", header(10, 24, 0x20)};
+    test.file.push_back(0x03);
+    for (int i = 0; i < 4; ++i) bgr(&test.file, wanted[static_cast<std::size_t>(i)]);
+    test.file.push_back(0x80);
+    bgr(&test.file, wanted[4]);
+    test.file.push_back(0x80);
+    bgr(&test.file, wanted[5]);
+    cases.push_back(test);
+  }
+  {  // colour-mapped: six map entries, indices in order
+    Case test{"colour-mapped", header(1, 8, 0x20, 6)};
+    for (std::uint32_t pixel : wanted) bgr(&test.file, pixel);
+    for (std::uint8_t index = 0; index < 6; ++index) test.file.push_back(index);
+    cases.push_back(test);
+  }
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    ImageInfo info;
+    ASSERT_TRUE(win32::ReadTgaInfo(test.file.data(), test.file.size(), &info));
+    EXPECT_EQ(info.width, 3u);
+    EXPECT_EQ(info.height, 2u);
+    DecodedImage image;
+    ASSERT_EQ(win32::DecodeTga(test.file.data(), test.file.size(), &image), D3D_OK);
+    ASSERT_EQ(image.pixels.size(), wanted.size());
+    for (std::size_t i = 0; i < wanted.size(); ++i) EXPECT_EQ(Hex(image.pixels[i]), Hex(wanted[i])) << "pixel " << i;
+  }
+  // Grey: one byte a pixel.
+  std::vector<std::uint8_t> grey = header(3, 8, 0x20);
+  for (std::uint8_t level : {0x00, 0x40, 0x80, 0xC0, 0xFF, 0x10}) grey.push_back(level);
+  DecodedImage image;
+  ASSERT_EQ(win32::DecodeTga(grey.data(), grey.size(), &image), D3D_OK);
+  EXPECT_EQ(Hex(image.pixels[1]), Hex(0xFF404040));
+  // A run-length stream that ends early is damaged, not padded out.
+  std::vector<std::uint8_t> cut = cases[2].file;
+  cut.resize(cut.size() - 4);
+  EXPECT_EQ(win32::DecodeTga(cut.data(), cut.size(), &image), D3DXERR_INVALIDDATA);
+}
+
+TEST(Win32TextureSizeTest, PaddedOnlyWhereTheDeviceNeedsIt) {
+  struct Case {
+    DWORD textureCaps;
+    std::uint32_t width, height, wantedWidth, wantedHeight;
+  };
+  const Case cases[] = {
+      {0, 320, 120, 320, 120},
+      {D3DPTEXTURECAPS_POW2, 320, 120, 512, 128},
+      {D3DPTEXTURECAPS_POW2, 256, 1, 256, 1},
+      {D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_NONPOW2CONDITIONAL, 320, 120, 320, 120},
+      {D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_SQUAREONLY, 320, 120, 512, 512},
+  };
+  for (const Case& test : cases) {
+    D3DCAPS9 caps{};
+    caps.TextureCaps = test.textureCaps;
+    std::uint32_t width = test.width, height = test.height;
+    win32::TextureSizeFor(caps, &width, &height);
+    EXPECT_EQ(width, test.wantedWidth) << "caps " << std::hex << test.textureCaps;
+    EXPECT_EQ(height, test.wantedHeight) << "caps " << std::hex << test.textureCaps;
+  }
+}
+
 TEST_F(Win32GraphicsTest, BadPictureBytesAreInvalidData) {
   const std::uint8_t garbage[] = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e', 0, 1, 2, 3};
   std::unique_ptr<Texture> texture;
@@ -549,6 +646,24 @@ TEST_F(Win32GraphicsTest, ResetSucceedsOnlyOnceTheSpriteLetGoOfTheDevice) {
   DrawOver(0xFF000000, texture.get(), nullptr, nullptr, nullptr, 0, &at, 0xFFFFFFFF);
   EXPECT_EQ(Hex(At(Frame(), 11, 11)), Hex(kWhite));
   EXPECT_EQ(device->Present(), D3D_OK);
+}
+
+// The program's exit destroys the window and presents its last frame before the device goes:
+// that present must not read as a loss the game would try to recover from.
+TEST_F(Win32GraphicsTest, DeviceOutlivingItsWindowIsNotLost) {
+  std::unique_ptr<Texture> texture = Picture(Corners());
+  ASSERT_NE(texture, nullptr);
+  ASSERT_TRUE(DestroyWindow(windows.hwnd));
+  windows.hwnd = nullptr;
+  const Vector2 at{0, 0};
+  DrawOver(0xFF000000, texture.get(), nullptr, nullptr, nullptr, 0, &at, 0xFFFFFFFF);
+  const platform::HRESULT presented = device->Present();
+  EXPECT_NE(presented, D3DERR_DEVICELOST) << std::hex << presented;
+  const platform::HRESULT level = device->TestCooperativeLevel();
+  EXPECT_NE(level, D3DERR_DEVICENOTRESET) << std::hex << level;
+  texture.reset();
+  sprite.reset();
+  device.reset();
 }
 
 TEST_F(Win32GraphicsTest, DeviceFontKeepsTheGdiFontsDescriptionAfterItGoes) {

@@ -2,6 +2,7 @@
 // lost device runs on the real D3DERR_DEVICELOST and D3DERR_DEVICENOTRESET.
 #include "platform/win32/win32_device.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -92,6 +93,17 @@ D3DPRESENT_PARAMETERS NativePresentParameters(const PresentParameters& parameter
                                     ? D3DPRESENT_INTERVAL_IMMEDIATE
                                     : parameters.presentationInterval;
   return native;
+}
+
+// A device that needs powers of two (and makes no exception for unwrapped, unmipped textures)
+// gets the image padded with transparent texels, which a source rectangle past the image then
+// shows as nothing.
+void TextureSizeFor(const D3DCAPS9& caps, std::uint32_t* width, std::uint32_t* height) {
+  if ((caps.TextureCaps & D3DPTEXTURECAPS_POW2) != 0 && (caps.TextureCaps & D3DPTEXTURECAPS_NONPOW2CONDITIONAL) == 0) {
+    *width = NextPowerOfTwo(*width);
+    *height = NextPowerOfTwo(*height);
+  }
+  if ((caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) != 0) *width = *height = std::max(*width, *height);
 }
 
 void KeepPresentationIntervalSupported(const D3DCAPS9& caps, std::uint32_t wanted, D3DPRESENT_PARAMETERS* native) {
@@ -225,15 +237,9 @@ HRESULT Win32Device::CreateTextureFromMemory(const void* data, std::size_t size,
   if (FAILED(hr)) return hr;
   ApplyColourKey(colourKey, &image);
 
-  // A device that needs powers of two (and no conditional exception) gets the image padded
-  // with transparent texels, which a source rectangle past the image then shows as nothing.
   std::uint32_t width = image.width;
   std::uint32_t height = image.height;
-  if ((caps.TextureCaps & D3DPTEXTURECAPS_POW2) != 0 && (caps.TextureCaps & D3DPTEXTURECAPS_NONPOW2CONDITIONAL) == 0) {
-    width = NextPowerOfTwo(width);
-    height = NextPowerOfTwo(height);
-  }
-  if ((caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) != 0) width = height = width > height ? width : height;
+  TextureSizeFor(caps, &width, &height);
 
   // One level: pictures are drawn 1:1, and the few scaled draws want the picture's own texels.
   ComPtr<IDirect3DTexture9> texture;

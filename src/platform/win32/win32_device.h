@@ -42,6 +42,8 @@ class Win32Texture final : public Texture {
 
 // What the game's present parameters become for Direct3D.
 D3DPRESENT_PARAMETERS NativePresentParameters(const PresentParameters& parameters, HWND deviceWindow);
+// The texture size an image of this size gets on a device with these capabilities.
+void TextureSizeFor(const D3DCAPS9& caps, std::uint32_t* width, std::uint32_t* height);
 // Back to the game's own interval where the device cannot present without waiting.
 void KeepPresentationIntervalSupported(const D3DCAPS9& caps, std::uint32_t wanted, D3DPRESENT_PARAMETERS* native);
 
