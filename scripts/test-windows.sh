@@ -22,13 +22,19 @@ done
 export WINEPREFIX
 WINEPREFIX=$(mktemp -d /tmp/sorvani-wine-XXXXXX)
 export WINEDEBUG=-all
+# DirectSound needs an ALSA device: this one writes what is played to a file the sound tests read.
+export HOME SORVANI_SOUND_CAPTURE
+HOME=$(mktemp -d /tmp/sorvani-home-XXXXXX)
+SORVANI_SOUND_CAPTURE=$HOME/sound.raw
+printf 'pcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' "$SORVANI_SOUND_CAPTURE" >"$HOME/.asoundrc"
 display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+# 640x480, the game's own full-screen mode: a virtual screen offers no mode but its size.
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb=$!
 cleanup() {
   /usr/lib/wine/wineserver64 -k 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
-  rm -rf "$WINEPREFIX" "$display_file"
+  rm -rf "$WINEPREFIX" "$HOME" "$display_file"
 }
 trap cleanup EXIT
 for _ in $(seq 50); do
@@ -36,7 +42,6 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 export DISPLAY=":$(head -n 1 "$display_file")"
-
 # One wineserver for the whole run, started first: each test process would otherwise start its own.
 /usr/lib/wine/wineserver64 -p
 ./scripts/wine-run.sh wineboot -i

@@ -30,6 +30,9 @@ file(GLOB sorvani_test_sources CONFIGURE_DEPENDS *.cpp)
 list(FILTER sorvani_test_sources EXCLUDE REGEX ".*/data_pack_test\\.cpp$")
 # Draws its page with cairo, which the cross build lacks; its runs are the fake-backend runs already here.
 list(FILTER sorvani_test_sources EXCLUDE REGEX ".*/balance_report_test\\.cpp$")
+# They run sorvani-replay as a program beside the tests; it is built for Linux only (watch is SDL).
+list(FILTER sorvani_test_sources EXCLUDE REGEX ".*/replay_(tool|recording)_test\\.cpp$")
+list(FILTER sorvani_test_sources EXCLUDE REGEX ".*/replay_test_support\\.cpp$")
 # Named pipes exist on Linux only.
 list(FILTER sorvani_test_sources EXCLUDE REGEX ".*/wave_reader_pipe_test\\.cpp$")
 add_executable(sorvani_tests ${sorvani_test_sources} platform/shift_jis_win32.cpp)

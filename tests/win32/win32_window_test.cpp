@@ -63,7 +63,8 @@ class Win32WindowTest : public ::testing::Test {
 };
 
 TEST_F(Win32WindowTest, TheProcedureHearsCreationKeysActivationAndTheCloseThatEndsTheLoop) {
-  const platform::WindowHandle window = windows.CreateMainWindow(className.c_str(), "Sorvani", 640, 480);
+  // Smaller than the game's window, so its frame fits on the tests' 640x480 screen unclamped.
+  const platform::WindowHandle window = windows.CreateMainWindow(className.c_str(), "Sorvani", 400, 300);
   ASSERT_NE(window, platform::kNoWindow);
   HWND native = windows.NativeWindow(window);
   ASSERT_NE(native, nullptr);
@@ -74,8 +75,8 @@ TEST_F(Win32WindowTest, TheProcedureHearsCreationKeysActivationAndTheCloseThatEn
 
   RECT frame;
   GetWindowRect(native, &frame);
-  EXPECT_EQ(frame.right - frame.left, 640 + 2 * windows.GetSystemMetric(platform::SystemMetric::kFrameWidth));
-  EXPECT_EQ(frame.bottom - frame.top, 480 + windows.GetSystemMetric(platform::SystemMetric::kCaptionHeight) +
+  EXPECT_EQ(frame.right - frame.left, 400 + 2 * windows.GetSystemMetric(platform::SystemMetric::kFrameWidth));
+  EXPECT_EQ(frame.bottom - frame.top, 300 + windows.GetSystemMetric(platform::SystemMetric::kCaptionHeight) +
                                           2 * windows.GetSystemMetric(platform::SystemMetric::kFrameHeight));
 
   windows.ShowWindow(window, platform::ShowCommand::kShow);
