@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build and the tests need; does nothing when they are all present.
+# Installs the Debian 12 packages the build and the tests need, and any named on the command line
+# (scripts/build-windows.sh adds the cross build's); does nothing when they are all present.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool libx11-dev
   desktop-file-utils appstream lintian
+  "$@"
 )
 
 missing=()

@@ -12,8 +12,9 @@ class PlayDemoTest : public PlayTest {
   PlayDemoTest() {
     const std::filesystem::path pack = std::filesystem::path(SORVANI_DATA_DIR) / kPictureArchive;
     std::error_code failed;
-    std::filesystem::copy_file(pack, scratch / kPictureArchive, std::filesystem::copy_options::overwrite_existing,
-                               failed);
+    // Removed first: libstdc++ 12 on Windows takes any existing file for the source itself.
+    std::filesystem::remove(scratch / kPictureArchive, failed);
+    std::filesystem::copy_file(pack, scratch / kPictureArchive, failed);
     EXPECT_FALSE(failed) << "needs the build's data pack: " << pack;
   }
 

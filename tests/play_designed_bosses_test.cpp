@@ -19,8 +19,9 @@ class DesignedBossTest : public PlayTest {
  protected:
   // Start(1) with the build's own pictures, so the bosses and players have the real art's sizes.
   void StartWithRealArt(int weapon = WEAPON_REN) {
-    std::filesystem::copy_file(std::string(SORVANI_DATA_DIR) + "/svdata01.dat", "svdata01.dat",
-                               std::filesystem::copy_options::overwrite_existing);
+    // Removed first: libstdc++ 12 on Windows takes any existing file for the source itself.
+    std::filesystem::remove("svdata01.dat");
+    std::filesystem::copy_file(std::string(SORVANI_DATA_DIR) + "/svdata01.dat", "svdata01.dat");
     Start(1, static_cast<std::uint16_t>(weapon));
   }
   void EnterStage(int stageIndex) {

@@ -154,16 +154,13 @@ TEST(ReplayFileTest, NamesSortByTimeAndShowTheRun) {
   ReplayHeader header = SampleHeader();
   header.weapons[0] = 0;
   ReplayResult result = SampleResult();
-  // 2026-12-11 13:04:58 in the machine's zone.
-  std::tm local{};
-  local.tm_year = 126;
-  local.tm_mon = 11;
-  local.tm_mday = 11;
-  local.tm_hour = 13;
-  local.tm_min = 4;
-  local.tm_sec = 58;
-  local.tm_isdst = -1;
-  const std::int64_t when = std::mktime(&local);
+  platform::LocalTime when;
+  when.year = 2026;
+  when.month = 12;
+  when.day = 11;
+  when.hour = 13;
+  when.minute = 4;
+  when.second = 58;
   EXPECT_EQ(ReplayFileName(header, result, when), "2026-12-11_13-04-58_TRIAL_REN_0012345.svreplay");
   header.entryType = 5;
   header.gameMode = 2;

@@ -2,7 +2,6 @@
 // segment and notification layout, the first fill, the worker's refills with loop jumps,
 // silence after the end, and the bytes that reach the mixer.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 
@@ -138,7 +137,7 @@ TEST_F(SoundStreamTest, WaveFileCutShortUnderTheReaderPlaysWhatIsLeftThenSilence
   WriteBytes("piece.m", image);
   boost::shared_ptr<sslib2::CPlainWavFileReader> reader(new sslib2::CPlainWavFileReader);
   ASSERT_TRUE(reader->Open("piece.m"));
-  ASSERT_EQ(truncate("piece.m", 44 + 20000 * 4), 0);
+  std::filesystem::resize_file("piece.m", 44 + 20000 * 4);
   sslib2::loopPoints = {1000, 0};
   Start(reader, true);
   Bytes played = Pull(80000);

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/program.h"
+#include "app/program_image.h"
 #include "app/rega.h"
 #include "app/score_ranking.h"
 #include "gfx/gfx.h"
@@ -148,7 +149,7 @@ TEST_F(StartupTest, DamagedExecutableStopsTheStartWithExitCodeOne) {
 
 TEST_F(StartupTest, WorkingDirectoryIsTheProgramsOwn) {
   std::filesystem::create_directory("game");
-  std::filesystem::copy_file("/proc/self/exe", "game/sorvani");
+  { std::ofstream("game/sorvani", std::ios::binary) << kProgramImageMagic << std::string(60, '\0'); }
   WritePictureArchive("game/svdata01.dat");
   backend.system.executablePath = (scratch / "game" / "sorvani").string();
   EXPECT_EQ(Run("/d"), 0);

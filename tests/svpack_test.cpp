@@ -71,7 +71,7 @@ TEST_F(SvpackTest, ManifestOrderIsKeptAndItsErrorsNamed) {
   EXPECT_LT(out.str().find("\tB\n"), out.str().find("\tA\n"));
 
   const std::pair<std::string, std::string> bad[] = {
-      {"A\nA\n", "listed twice"}, {"../A\n", "cannot be a file name"}, {"C\n", "in/C"}};
+      {"A\nA\n", "listed twice"}, {"../A\n", "cannot be a file name"}, {"C\n", (fs::path("in") / "C").string()}};
   for (const auto& [manifest, complaint] : bad) {
     SCOPED_TRACE(manifest);
     WriteText(fs::path("in") / kManifestName, manifest);

@@ -1,10 +1,8 @@
 // Shared test fixture: a fresh fake backend, a scratch working directory and reset game state.
 #include "test_support.h"
 
-#include <iconv.h>
-#include <unistd.h>
-
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "app/app.h"
@@ -17,23 +15,6 @@
 #include "replay/replay.h"
 #include "scenes/scenes.h"
 #include "sound/sound.h"
-
-namespace {
-
-std::string ShiftJisToUtf8(const std::string& text) {
-  iconv_t converter = iconv_open("UTF-8", "CP932");
-  std::string out(text.size() * 3 + 4, '\0');
-  char* in = const_cast<char*>(text.data());
-  std::size_t inLeft = text.size();
-  char* outPtr = out.data();
-  std::size_t outLeft = out.size();
-  iconv(converter, &in, &inLeft, &outPtr, &outLeft);
-  iconv_close(converter);
-  out.resize(out.size() - outLeft);
-  return out;
-}
-
-}  // namespace
 
 std::string ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -125,8 +106,13 @@ void WritePictureArchive(const std::filesystem::path& path, const std::vector<Pi
 }
 
 GameTest::GameTest() : previousDirectory_(std::filesystem::current_path()) {
-  char pattern[] = "/tmp/sorvani-test-XXXXXX";
-  scratch = mkdtemp(pattern);
+  // A folder of its own in the system's temporary place; create_directory is the claim.
+  std::random_device seed;
+  std::mt19937 names(seed());
+  const auto temporary = std::filesystem::temp_directory_path();
+  do {
+    scratch = temporary / ("sorvani-test-" + std::to_string(names()));
+  } while (!std::filesystem::create_directory(scratch));
   std::filesystem::current_path(scratch);
   ResetAppState();
   ResetDebugLog();

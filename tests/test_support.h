@@ -13,6 +13,8 @@
 
 // Reads a whole file as bytes; empty when it does not exist.
 std::string ReadFileBytes(const std::filesystem::path& path);
+// Shift-JIS back to UTF-8, by the platform's own converter (tests/platform).
+std::string ShiftJisToUtf8(const std::string& text);
 // The run log's lines without their time stamps, CR LF removed, converted back to UTF-8.
 std::vector<std::string> LogMessages(const std::filesystem::path& path = "sorvani.log");
 

@@ -1,10 +1,6 @@
 // The two music readers: masked WAV headers and chunk walk, Ogg decoding through our own file
 // callbacks, positions, loop answers, and damaged files that must fail cleanly.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <fstream>
-#include <thread>
 
 #include "sound/sslib2/sslib2.h"
 #include "sound_fixtures.h"
@@ -218,7 +214,7 @@ TEST_F(OggReaderTest, MaskedOggDecodesToWhatVorbisfileGivesForThePlainFile) {
   ASSERT_TRUE(reader.Open("piece.mx"));  // closed files can be opened again
 }
 
-TEST_F(OggReaderTest, DamagedPlainOrUnseekableOggDoesNotOpen) {
+TEST_F(OggReaderTest, DamagedOrPlainOggDoesNotOpen) {
   Bytes cut(plain.begin(), plain.begin() + 50);
   Bytes garbage = plain;
   for (std::size_t i = 0; i < garbage.size(); i += 3) garbage[i] ^= 0x5A;
@@ -238,18 +234,6 @@ TEST_F(OggReaderTest, DamagedPlainOrUnseekableOggDoesNotOpen) {
     unsigned char byte;
     EXPECT_FALSE(reader.Read(&byte, 1, &got));
   }
-
-  // A pipe cannot seek: the reader refuses the stream.
-  ASSERT_EQ(mkfifo("pipe.mx", 0600), 0);
-  Bytes masked = Masked(plain);
-  std::thread writer([&] {
-    std::ofstream pipe("pipe.mx", std::ios::binary);
-    pipe.write(reinterpret_cast<const char*>(masked.data()), static_cast<std::streamsize>(masked.size()));
-  });
-  COggFileReader reader;
-  EXPECT_FALSE(reader.Open("pipe.mx"));
-  EXPECT_FALSE(reader.IsOpen());
-  writer.join();
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 // Writes data archives in the game's format, for svpack and the data-pack generator.
 #include "archive_writer.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "gfx/archive.h"
+#include "sync_file.h"
 
 namespace {
 
@@ -57,14 +58,17 @@ bool WriteFileAtomically(const std::string& path, const std::vector<unsigned cha
     return false;
   }
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0 &&
-                 fsync(fileno(file)) == 0;
+                 SyncFile(file);
   int writeErrno = errno;
   if (std::fclose(file) != 0 && written) {
     written = false;
     writeErrno = errno;
   }
-  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    *error = path + ": " + std::strerror(written ? errno : writeErrno);
+  // std::filesystem::rename replaces an existing file on every platform; std::rename does not on Windows.
+  std::error_code renameError;
+  if (written) std::filesystem::rename(temporary, path, renameError);
+  if (!written || renameError) {
+    *error = path + ": " + (written ? renameError.message() : std::string(std::strerror(writeErrno)));
     std::remove(temporary.c_str());
     return false;
   }

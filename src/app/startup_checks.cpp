@@ -6,18 +6,19 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "app/debug_log.h"
+#include "app/program_image.h"
 #include "app/rega.h"
 #include "platform/backend.h"
 
 void EnterProgramDirectory() {
   std::string path;
   if (!platform::Machine().ExecutablePath(&path)) return;
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return;
-  // A program in the root directory keeps its slash: "/" rather than "".
-  std::string directory = path.substr(0, slash == 0 ? 1 : slash);
+  // The platform's own separators; a program in the root directory keeps its "/".
+  std::filesystem::path directory = std::filesystem::path(path).parent_path();
+  if (directory.empty()) return;
   std::error_code ignored;
   std::filesystem::current_path(directory, ignored);
 }
@@ -29,7 +30,8 @@ bool CheckProgramIntegrity() {
     // replaced file is refused before anything else of it runs.
     std::ifstream file(path, std::ios::binary);
     char magic[4] = {};
-    if (!file.read(magic, 4) || magic[0] != 0x7F || magic[1] != 'E' || magic[2] != 'L' || magic[3] != 'F') return false;
+    const auto length = static_cast<std::streamsize>(kProgramImageMagic.size());
+    if (!file.read(magic, length) || std::string_view(magic, kProgramImageMagic.size()) != kProgramImageMagic) return false;
   }
   platform::LocalTime now = platform::Time().Now();
   char stamp[32];

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/handles.h"
 
 struct PlayerInput;
@@ -94,7 +95,7 @@ std::uint64_t ReplayDataHash();
 // The header the game writes for the run that starts now.
 ReplayHeader ReplayHeaderForRun();
 // "2026-12-11_13-04-58_TRIAL_REN_0012345.svreplay": the run's end, mode, weapons, 1P score.
-std::string ReplayFileName(const ReplayHeader& header, const ReplayResult& result, std::int64_t unixTime);
+std::string ReplayFileName(const ReplayHeader& header, const ReplayResult& result, const platform::LocalTime& when);
 const char* ReplayModeName(int gameMode);
 const char* ReplayWeaponName(int weapon);
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "game/play.h"
 #include "replay/replay.h"
@@ -229,12 +228,10 @@ const char* ReplayWeaponName(int weapon) {
   }
 }
 
-std::string ReplayFileName(const ReplayHeader& header, const ReplayResult& result, std::int64_t unixTime) {
-  const std::time_t when = static_cast<std::time_t>(unixTime);
-  std::tm local{};
-  localtime_r(&when, &local);
+std::string ReplayFileName(const ReplayHeader& header, const ReplayResult& result, const platform::LocalTime& when) {
   char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d-%02d-%02d", when.year, when.month, when.day, when.hour,
+                when.minute, when.second);
   std::string weapons = ReplayWeaponName(header.weapons[0]);
   if (header.playerCount == 2) weapons += std::string("-") + ReplayWeaponName(header.weapons[1]);
   char score[16];

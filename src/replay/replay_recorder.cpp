@@ -1,7 +1,6 @@
 // Recording a run into the buffer made at start, writing it when the run ends, and playing a
 // replay back through the play scene's input step.
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -9,6 +8,7 @@
 #include "app/app.h"
 #include "game/play.h"
 #include "gfx/gfx.h"
+#include "platform/backend.h"
 #include "replay/replay.h"
 #include "resources/version_record.h"
 
@@ -84,7 +84,7 @@ void WriteRun(int rankPlace) {
   std::error_code failed;
   const fs::path folder = recorder.folder;
   fs::create_directories(folder, failed);
-  const fs::path path = FreeName(folder, ReplayFileName(recorder.header, result, std::time(nullptr)));
+  const fs::path path = FreeName(folder, ReplayFileName(recorder.header, result, platform::Time().Now()));
   if (!WriteAtomically(path, bytes.data(), bytes.size())) {
     WriteDebugLog(("リプレイを保存できませんでした：" + path.string()).c_str());
     return;
