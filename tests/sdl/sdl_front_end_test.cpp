@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "replay/replay.h"
+#include "replay_commands.h"
 #include "sdl_test_support.h"
 
 namespace {
@@ -338,8 +340,21 @@ TEST_F(SdlFrontEndTest, StageOnePlayedThenThePauseMenuBackToTheTitleAndExit) {
   const std::vector<std::string> replays = ReplayFiles();
   ASSERT_EQ(replays.size(), 1u);
   EXPECT_NE(replays[0].find("_TRIAL_REN_"), std::string::npos) << replays[0];
-  EXPECT_EQ(RunReplayTool("verify", gameDirectory + "/replays/" + replays[0], 60s), 0)
-      << Bytes(directory + "/replay-stderr.txt");
+  const std::string file = gameDirectory + "/replays/" + replays[0];
+  EXPECT_EQ(RunReplayTool("verify", file, 60s), 0) << Bytes(directory + "/replay-stderr.txt");
+
+  // The same input flown on the test backend with the recorder on writes the very bytes the
+  // SDL run wrote.
+  const std::string again = directory + "/replays-again";
+  EnableReplayRecording(again);
+  std::ostringstream said;
+  EXPECT_EQ(ReplayVerify(file, SORVANI_DATA_DIR, said, said), kReplayMatches) << said.str();
+  DisableReplayRecording();
+  std::vector<std::string> rerecorded;
+  for (const auto& entry : std::filesystem::directory_iterator(again))
+    if (entry.path().extension() == kReplayExtension) rerecorded.push_back(entry.path().string());
+  ASSERT_EQ(rerecorded.size(), 1u) << said.str();
+  EXPECT_TRUE(Bytes(rerecorded[0]) == Bytes(file)) << "the test backend recorded other bytes than the SDL run";
 }
 
 // A short run recorded, then watched: a held Tab hurries it, the window closes at the run's end,
